@@ -6,11 +6,10 @@ set -u
 build=${1:-build}
 status=0
 found=0
-for name in bench_card_database bench_deck bench_deck_editor bench_stats bench_render; do
-    program="$build/bin/$name"
+for program in "$build"/bin/bench_*; do
     [ -x "$program" ] || continue
     found=1
-    echo "== $name"
+    echo "== $(basename "$program")"
     QT_QPA_PLATFORM=offscreen "$program" || status=1
 done
 if [ "$found" = 0 ]; then
