@@ -36,16 +36,35 @@ bool isCardLine(std::string_view line) {
     return !line.empty() && !isEntryLine(line) && line.back() == ':';
 }
 
-// The first line below the header.
+// A header line is neither an entry nor a card line: a card's rulings may quote the
+// header's words without ending the header there.
+bool isHeaderLine(std::string_view line) {
+    return !isEntryLine(line) && !isCardLine(line);
+}
+
+// The first line below the header: after the separator, or else after the "since the"
+// line; 0 when the file has neither.
 std::size_t bodyStart(const std::vector<std::string>& lines) {
     std::size_t since = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isHeaderLine(lines[i]))
+            continue;
         if (TrimView(lines[i]) == RulingsSeparator)
             return i + 1;
         if (since == 0 && contains(lines[i], SinceMark))
             since = i + 1;
     }
     return since;
+}
+
+// The end of the header: the body's start, or else the first card line.
+std::size_t headerEnd(const std::vector<std::string>& lines) {
+    if (const std::size_t body = bodyStart(lines); body != 0)
+        return body;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (isCardLine(lines[i]))
+            return i;
+    return lines.size();
 }
 
 } // namespace
@@ -101,13 +120,13 @@ std::vector<std::string> UpdatedRuleLines(const std::vector<std::string>& ruleLi
                                           const TRulingsCheck& check) {
     // The header and the old change marks.
     std::vector<std::string> renewed = ruleLines;
-    const std::size_t body = bodyStart(renewed);
-    const std::size_t headerEnd = body == 0 ? renewed.size() : body;
+    const std::size_t header = headerEnd(renewed);
     for (std::size_t i = 0; i < renewed.size(); ++i) {
         std::string& line = renewed[i];
-        if (i < headerEnd && contains(line, SummaryMark))
+        const bool inHeader = i < header && isHeaderLine(line);
+        if (inHeader && contains(line, SummaryMark))
             line = std::string(SummaryMark) + std::string(42, ' ') + "Updated " + check.AddUpdated;
-        else if (i < headerEnd && contains(line, SinceMark))
+        else if (inHeader && contains(line, SinceMark))
             line = "A '+' is used to mark changes since the " + check.LastUpdated + " release.";
         else if (!line.empty() && line[0] == '+')
             line[0] = ' ';
