@@ -66,9 +66,11 @@ QFont discFont(int size) {
     return font;
 }
 
-// Sizes below 1 point do not exist; "{" stops there.
-int stepSize(int size, int step) {
-    return std::max(1, size + step);
+// Sizes below 1 point do not exist; "{" stops there. "}" stops at the largest size of the
+// box: a line of that many points is already taller than the box, and every new size costs a
+// font of its own.
+int stepSize(int size, int step, int largest) {
+    return std::clamp(size + step, 1, std::max(1, largest));
 }
 
 enum class TToken {
@@ -161,6 +163,11 @@ std::vector<std::string> RulesWords(std::string_view text, std::string_view flav
     return words;
 }
 
+std::string RulesCutMessage(std::string_view cardName) {
+    return "The rules text of \"" + std::string(cardName) + "\" is longer than " +
+           std::to_string(MaxRulesTextLength) + " characters; only its start is shown.";
+}
+
 void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, int height,
                     int startSize, int sizeStep, TRulesLayers& layers) {
     layers.Cut = text.size() + flavor.size() > MaxRulesTextLength;
@@ -178,6 +185,7 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
     }
 
     // Fitting: walk the words without drawing until the block fits or the size is 1.
+    const int largest = std::max(startSize, height);
     TFaceState face;
     face.Size = std::max(1, startSize);
     int y = 0;
@@ -209,7 +217,8 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
             case TToken::Smaller:
             case TToken::Larger:
                 face.Size =
-                    stepSize(face.Size, word.Token == TToken::Smaller ? -sizeStep : sizeStep);
+                    stepSize(face.Size, word.Token == TToken::Smaller ? -sizeStep : sizeStep,
+                             largest);
                 metrics = CardMetrics(face.font());
                 break;
             case TToken::Paragraph:
@@ -316,10 +325,10 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
         case TToken::Smaller:
         case TToken::Larger: {
             const int step = word.Token == TToken::Smaller ? -sizeStep : sizeStep;
-            face.Size = stepSize(face.Size, step);
+            face.Size = stepSize(face.Size, step, largest);
             setFace();
             // Both disc layers follow, so a mask disc never shows around a smaller colour disc.
-            discFace.Size = stepSize(discFace.Size, step);
+            discFace.Size = stepSize(discFace.Size, step, largest);
             discMetrics = CardMetrics(discFace.font());
             mask.setFont(discFont(discFace.Size));
             colour.setFont(discFont(discFace.Size));

@@ -142,6 +142,17 @@ TEST(RulesBox, FittingShrinksFromTheStartSizeUntilTheTextFits) {
     EXPECT_EQ(layers.TextSize, 8);
     LayoutRulesBox(huge + " }", "", 180, 90, 5, 1, layers);
     EXPECT_EQ(layers.TextSize, 5);
+
+    // "}" grows the font no further than the box is high, however many there are and
+    // however many passes the fitting makes.
+    for (const int steps : {10, 40, 200}) {
+        std::string text;
+        for (int i = 0; i < steps; ++i)
+            text += "} ";
+        LayoutRulesBox(text + "Bb", "", 180, 90, 8, 3, layers);
+        EXPECT_LE(layers.TextSize, 90) << steps;
+        EXPECT_GE(layers.TextSize, 8) << steps;
+    }
 }
 
 TEST(RulesBox, CaretShowsTheFlavourAfterAParagraphGap) {
