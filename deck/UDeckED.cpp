@@ -18,6 +18,7 @@
 #include "maint/UAddPrice.h"
 #include "maint/UEditCard.h"
 #include "maint/UEditionED.h"
+#include "render/URulesText.h"
 #include "widgets/UHelpViewer.h"
 #include "widgets/UKeywordMemo.h"
 #include "widgets/UMessages.h"
@@ -641,14 +642,17 @@ void TfmDeckED::setTabs(const TSplitTabs& tabs) {
 
 void TfmDeckED::showCard(const TZandorCard& card) {
     CardView->ShowCardFace(card, !m_db.ProgramOptions.UseAnim);
-    reportArt();
+    reportFace(card);
 }
 
-void TfmDeckED::reportArt() {
-    // A broken picture file is named once; the card is shown without its art meanwhile.
+void TfmDeckED::reportFace(const TZandorCard& card) {
+    // A broken picture file is named once; the card is shown without its art meanwhile. A
+    // rules text too long to lay out is said once for each card.
     const std::string& error = CardView->LastFace().ArtError;
-    if (!error.empty() && m_artErrorsShown.insert(error).second)
+    if (!error.empty() && m_faceProblemsShown.insert(error).second)
         ShowError(this, fromPath(error));
+    if (CardView->LastFace().RulesCut && m_faceProblemsShown.insert("\t" + card.Name).second)
+        ShowError(this, ToDisplay(RulesCutMessage(card.Name)));
 }
 
 void TfmDeckED::lbBaseClick() {
@@ -702,7 +706,7 @@ void TfmDeckED::tcStatChange(int tab) {
     const TZandorCard card = FindCard(m_db, TabCardName(m_tabs, tab), edition);
     // A change of half always fades, whatever the animation option says.
     CardView->ShowCardFace(card, true);
-    reportArt();
+    reportFace(card);
 }
 
 void TfmDeckED::mmErrataHotSpot(const QString& text) {

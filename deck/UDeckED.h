@@ -198,7 +198,7 @@ private:
     void fillMemo(const std::string& name);
     void setTabs(const TSplitTabs& tabs);
     void showCard(const TZandorCard& card);
-    void reportArt();
+    void reportFace(const TZandorCard& card);
     void reportDeck(const TDeckResult& result);
     void addSelectedBase(bool sideboard);
     // The deck name as typed; false (after telling the user) when it cannot be stored.
@@ -221,7 +221,7 @@ private:
     // another card's rulings there.
     std::string m_memoLine;
     bool m_refreshingDeck = false;
-    std::set<std::string> m_artErrorsShown;
+    std::set<std::string> m_faceProblemsShown; // art files, and a TAB before cut cards' names
 };
 
 } // namespace zandor

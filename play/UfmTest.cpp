@@ -18,6 +18,7 @@
 #include "render/UCardFace.h"
 #include "render/UCombine.h"
 #include "render/UResample.h"
+#include "render/URulesText.h"
 #include "widgets/UAnimatedMenu.h"
 #include "widgets/UMessages.h"
 
@@ -588,6 +589,8 @@ void TfmPlay::renderCardView(const TZandorCard& card) {
                                                 {m_frames, m_db.PicDir, m_db.DataDir});
     if (!result.ArtError.empty())
         reportOnce(result.ArtError, ToDisplay(result.ArtError));
+    if (result.RulesCut)
+        reportOnce('\t' + card.Name, ToDisplay(RulesCutMessage(card.Name)));
     pbCardViewPlay->setPixmap(QPixmap::fromImage(m_cardView));
     pbCardViewPlay->setToolTip(ToDisplay(PlainCardText(card.Text)));
 }

@@ -37,6 +37,9 @@ inline constexpr std::size_t MaxRulesTextLength = 4000;
 void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, int height,
                     int startSize, int sizeStep, TRulesLayers& layers);
 
+// What a window says of a card whose rules text was cut.
+std::string RulesCutMessage(std::string_view cardName);
+
 // The screen cost line: the cost's symbols on coloured discs, right-aligned to end at
 // right, drawn through the white scratch picture onto card (24-bit). Every character of
 // the cost gets a disc. The scratch picture keeps the final glyphs.

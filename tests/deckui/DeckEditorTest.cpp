@@ -771,6 +771,34 @@ TEST_F(DeckEditor, ABrokenPictureIsNamedOnceAndTheCardStillShows) {
     EXPECT_TRUE(ed().CardView->tViewCard->isActive());
 }
 
+TEST_F(DeckEditor, ARulesTextTooLongToLayOutIsSaidOncePerCard) {
+    // A broken card line whose rules text runs on and on: the face shows its start.
+    shell.reset();
+    std::vector<std::string> cards = ReadTextLines(dataDir + "/cardlist.dat").value();
+    for (std::string& line : cards) {
+        if (line.rfind("Cindermaw\t", 0) != 0)
+            continue;
+        std::size_t textEnd = 0; // the TAB after the rules text, the fourth field
+        for (int tab = 0; tab < 4; ++tab)
+            textEnd = line.find('\t', textEnd + 1);
+        std::string more;
+        for (int i = 0; i < 500; ++i)
+            more += " Cindermaw roars.";
+        line.insert(textEnd, more);
+    }
+    WriteTextLines(dataDir + "/cardlist.dat", cards);
+    FreeCardDatabase(db);
+    start();
+    clickBase("[EM] - Cindermaw");
+    clickBase("[SV] - Crag Wyrm");
+    clickBase("[EM] - Cindermaw");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Caption, ErrorCaption);
+    EXPECT_EQ(messages[0].Text, "The rules text of \"Cindermaw\" is longer than 4000 "
+                                "characters; only its start is shown.");
+    EXPECT_TRUE(ed().CardView->LastFace().RulesCut);
+}
+
 TEST_F(DeckEditor, AnEmptyDataFolderGivesAnEmptyListAndCommandsThatDoNothing) {
     shell.reset();
     FreeCardDatabase(db);
