@@ -20,7 +20,7 @@ all=$(cd "$top/fuzz" && cat ./*.cmake | sed -n 's/^add_fuzz_target(\([a-z_0-9]*\
 names=${*:-$all}
 
 cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DZANDOR_FUZZ=ON -DZANDOR_TESTS=OFF \
-    -DZANDOR_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null || exit 2
+    -DZANDOR_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 2
 ninja -C "$top/build-fuzz" ${JOBS:+-j "$JOBS"} $(for n in $names; do echo "fuzz_$n"; done) || exit 2
 
 report=$(mktemp)
