@@ -216,9 +216,8 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
                 break;
             case TToken::Smaller:
             case TToken::Larger:
-                face.Size =
-                    stepSize(face.Size, word.Token == TToken::Smaller ? -sizeStep : sizeStep,
-                             largest);
+                face.Size = stepSize(face.Size,
+                                     word.Token == TToken::Smaller ? -sizeStep : sizeStep, largest);
                 metrics = CardMetrics(face.font());
                 break;
             case TToken::Paragraph:

@@ -184,7 +184,11 @@ TEST(Rulings, NewCardsWhoseNamesDifferOnlyInCaseAreBothKept) {
 TEST(Rulings, ASummaryWithoutHeader) {
     // A summary of blocks only is all body, even where a ruling quotes the header's words;
     // changes still find their places.
-    const std::vector<std::string> bare{"Bb:", "  one", "", "Dd:", "+ two",
+    const std::vector<std::string> bare{"Bb:",
+                                        "  one",
+                                        "",
+                                        "Dd:",
+                                        "+ two",
                                         "  * See the Card Rulings Summary Updated 01/01/01.",
                                         "  * It is used to mark changes since the first release."};
     TRulingsCheck check;
@@ -204,8 +208,9 @@ TEST(Rulings, ASummaryWithoutHeader) {
                   "  * It is used to mark changes since the first release."}));
     // A changed block that quotes them keeps every block of the result in place.
     const std::vector<std::string> quoting{"A '+' is used to mark changes since the  release.",
-                                           "Bb:", "+ the Card Rulings Summary is used to mark "
-                                                  "changes since the first release"};
+                                           "Bb:",
+                                           "+ the Card Rulings Summary is used to mark "
+                                           "changes since the first release"};
     const std::vector<std::string> updated = UpdatedRuleLines(bare, quoting, check);
     EXPECT_EQ(RulingBlocks(updated).size(), 2u);
     EXPECT_EQ(CollectRulingEntries(updated, "Bb"), (std::vector<std::string>{quoting[2]}));
