@@ -22,6 +22,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -93,6 +94,22 @@ int main(int argc, char **argv) {
         Window window = 0;
         double mapped = 0;
         while (!window) {
+            if (!XPending(display)) {
+                /* A program that shows no window within 10 s, or ends, is a failed run. */
+                if (Now() - start > 10000 || waitpid(child, NULL, WNOHANG) == child) {
+                    fprintf(stderr, "launch_time: no window was shown\n");
+                    kill(child, SIGKILL);
+                    waitpid(child, NULL, 0);
+                    return 1;
+                }
+                /* Sleep until the server sends something, at most 50 ms. */
+                fd_set readable;
+                FD_ZERO(&readable);
+                FD_SET(ConnectionNumber(display), &readable);
+                struct timeval wait = {0, 50000};
+                select(ConnectionNumber(display) + 1, &readable, NULL, NULL, &wait);
+                continue;
+            }
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && !event.xmap.override_redirect) {
