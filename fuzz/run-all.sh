@@ -24,6 +24,8 @@ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DZANDOR_FUZZ=ON -DZANDOR_TESTS=OF
 ninja -C "$top/build-fuzz" ${JOBS:+-j "$JOBS"} $(for n in $names; do echo "fuzz_$n"; done) || exit 2
 
 report=$(mktemp)
+# Findings of earlier runs stay in the folder; only those newer than this mark are listed.
+mark=$(mktemp)
 for name in $names; do
     target="$top/build-fuzz/bin/fuzz_$name"
     work="$top/fuzz/corpus-work/$name"
@@ -43,9 +45,8 @@ for name in $names; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     tail -n 3 "$log"
     if [ "$status" -ne 0 ]; then
-        for file in "$findings/$name"-*; do
-            [ -e "$file" ] && echo "$name: $file (status $status)" >>"$report"
-        done
+        find "$findings" -maxdepth 1 -name "$name-*" -newer "$mark" |
+            sed "s|^|$name: |; s|\$| (status $status)|" >>"$report"
         grep -q "^$name:" "$report" || echo "$name: status $status, see $log" >>"$report"
     fi
     echo "$name: ${runs:-?} executions, status $status"
@@ -55,9 +56,9 @@ if [ -s "$report" ]; then
     echo
     echo "Findings:"
     sort -u "$report"
-    rm -f "$report"
+    rm -f "$report" "$mark"
     exit 1
 fi
-rm -f "$report"
+rm -f "$report" "$mark"
 echo
 echo "No findings."
