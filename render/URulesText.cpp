@@ -67,8 +67,8 @@ QFont discFont(int size) {
 }
 
 // Sizes below 1 point do not exist; "{" stops there. "}" stops at the largest size of the
-// box: a line of that many points is already taller than the box, and every new size costs a
-// font of its own.
+// box (see LayoutRulesBox): every new size costs a font of its own, and a text that visits
+// hundreds of sizes makes Qt drop and make its fonts again at every word.
 int stepSize(int size, int step, int largest) {
     return std::clamp(size + step, 1, std::max(1, largest));
 }
@@ -185,7 +185,9 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
     }
 
     // Fitting: walk the words without drawing until the block fits or the size is 1.
-    const int largest = std::max(startSize, height);
+    // "}" grows the text up to three times the starting size, and never past the box's height
+    // in points: no card text asks for more, and a line that tall no longer fits anyway.
+    const int largest = std::max(startSize, std::min(height, 3 * startSize));
     TFaceState face;
     face.Size = std::max(1, startSize);
     int y = 0;

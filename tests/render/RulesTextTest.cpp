@@ -143,16 +143,22 @@ TEST(RulesBox, FittingShrinksFromTheStartSizeUntilTheTextFits) {
     LayoutRulesBox(huge + " }", "", 180, 90, 5, 1, layers);
     EXPECT_EQ(layers.TextSize, 5);
 
-    // "}" grows the font no further than the box is high, however many there are and
-    // however many passes the fitting makes.
-    for (const int steps : {10, 40, 200}) {
+    // "}" grows the font to three times the starting size at most (and never past the box's
+    // height), however many there are and however many passes the fitting makes.
+    const struct {
+        int steps, start, height, largest;
+    } growths[] = {
+        {10, 8, 90, 24}, {40, 8, 90, 24}, {200, 8, 90, 24}, {200, 8, 12, 12}, {200, 20, 12, 20}};
+    for (const auto& g : growths) {
         std::string text;
-        for (int i = 0; i < steps; ++i)
+        for (int i = 0; i < g.steps; ++i)
             text += "} ";
-        LayoutRulesBox(text + "Bb", "", 180, 90, 8, 3, layers);
-        EXPECT_LE(layers.TextSize, 90) << steps;
-        EXPECT_GE(layers.TextSize, 8) << steps;
+        LayoutRulesBox(text + "Bb", "", 180, g.height, g.start, 3, layers);
+        EXPECT_LE(layers.TextSize, g.largest) << g.steps << " steps from " << g.start;
     }
+    // Below that, each "}" is one step.
+    LayoutRulesBox("} } } Bb", "", 180, 90, 8, 3, layers);
+    EXPECT_EQ(layers.TextSize, 17);
 }
 
 TEST(RulesBox, CaretShowsTheFlavourAfterAParagraphGap) {
