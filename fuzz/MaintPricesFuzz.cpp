@@ -13,6 +13,13 @@ using namespace zandor;
 
 namespace {
 
+// The plain walk that the flat table is held to parses card lines for every entry, so the
+// run's cost grows with both counts and the lines' length; a few dozen short lines meet
+// every path of the lookup.
+constexpr std::size_t MaxCardLines = 32;
+constexpr std::size_t MaxPriceLines = 16;
+constexpr std::size_t MaxCardLineBytes = 400;
+
 void check(bool condition) {
     if (!condition)
         std::abort();
@@ -28,8 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string& line : lines) {
         if (line == "=====")
             inPrices = true;
-        else if (inPrices ? prices.size() < 200 : cards.size() < 400)
+        else if (inPrices ? prices.size() < MaxPriceLines : cards.size() < MaxCardLines)
             (inPrices ? prices : cards).push_back(std::move(line));
+    }
+    for (std::string& card : cards) {
+        if (card.size() > MaxCardLineBytes)
+            card.resize(MaxCardLineBytes);
     }
     TCardDatabase fast, walk;
     fast.CardLines = cards;

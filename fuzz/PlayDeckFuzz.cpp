@@ -6,6 +6,12 @@
 
 using zandor::fuzz::check;
 
+namespace {
+
+constexpr std::int64_t DealtCardsLimit = 600;
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 20000)
         return 0;
@@ -23,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     check(zandor::DeckCardCount(lines) == expected);
+    // A deck that is dealt goes through the same loop whatever its size; dealing thousands
+    // of cards only slows the run, so the big legal decks are counted and not dealt.
+    if (expected > DealtCardsLimit && expected <= zandor::MaxDeckCards)
+        return 0;
     zandor::TPlayerObj player;
     player.LoadDeck("Player1", lines, "/nonexistent", {}, db.NameIndex, db.CardLines, nullptr);
     if (expected > zandor::MaxDeckCards) {

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto words = zandor::RulesWords(text, flavor);
     if (words.empty() && !(text.find('^') != std::string_view::npos))
         std::abort(); // only a lone "^" with a blank flavour leaves no word
-    zandor::TRulesLayers layers;
+    // Kept between runs, as the card view keeps its pictures.
+    static zandor::TRulesLayers layers;
     const int step = size ? 1 + data[0] % 3 : 1;
     zandor::LayoutRulesBox(text, flavor, 180, 90, 8, step, layers);
     if (layers.Text.size() != QSize(180, 90) || layers.TextSize < 1)

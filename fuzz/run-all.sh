@@ -9,11 +9,17 @@
 # reproducer is saved under fuzz/findings/ (as NAME-crash-..., NAME-timeout-...,
 # NAME-oom-...), the next target runs, and every finding is listed at the end; the status
 # is 1 when there was any.
+#
+# The targets' scratch files go to /dev/shm when it is there (TMPDIR overrides): targets
+# that write a deck or a help file for every input run five times faster on a memory disk.
 set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-120}
 [ $# -gt 0 ] && shift
 findings="$top/fuzz/findings"
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 mkdir -p "$findings"
 
 all=$(cd "$top/fuzz" && cat ./*.cmake | sed -n 's/^add_fuzz_target(\([a-z_0-9]*\).*/\1/p')
@@ -38,7 +44,12 @@ for name in $names; do
         echo "== $name for ${seconds}s"
     fi
     log="$work.log"
-    QT_QPA_PLATFORM=offscreen "$target" $limit -print_final_stats=1 -timeout=25 \
+    # The help viewer's widgets leave Qt's caches a little larger after every input, so a
+    # leak search would run after each one and take nine tenths of the time; leaks are
+    # still searched when the corpus is replayed under the sanitizers in the test suite.
+    leaks=""
+    case $name in help_file | render_rules) leaks="-detect_leaks=0" ;; esac
+    QT_QPA_PLATFORM=offscreen "$target" $limit $leaks -print_final_stats=1 -timeout=25 \
         -rss_limit_mb=2048 -artifact_prefix="$findings/$name-" "$work" \
         "$top/fuzz/corpus/$name" >"$log" 2>&1
     status=$?
