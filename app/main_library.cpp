@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
 
     zandor::TCardDatabase db;
     zandor::LoadCardDatabase(db, programDir, dataDir);
+    db.UserDir = zandor::UserFilesDir(programDir, dataDir, zandor::CurrentUserEnvironment());
+    db.DeckDir = db.UserDir;
     int code = 0;
     {
         zandor::TZandorShell shell(db);

@@ -278,6 +278,7 @@ void SortCardLines(std::vector<std::string>& lines) {
 void LoadCardDatabase(TCardDatabase& db, const std::string& programDir,
                       const std::string& dataDir) {
     db.ProgramDir = programDir;
+    db.UserDir = programDir;
     db.DataDir = IncludeTrailingSeparator(dataDir);
     db.Settings.Open(db.DataDir + std::string(SettingsFile));
     db.PicDir = db.Settings.ReadString(ini::Location, ini::Pic, "");
@@ -303,7 +304,7 @@ void LoadCardDatabase(TCardDatabase& db, const std::string& programDir,
     readList(db, ProgramFile, db.ProgramLines);
     BuildNameIndex(db.NameIndex, db.CardLines);
     db.ProgramOptions = LoadOptions(db.Settings);
-    db.DeckDir = programDir;
+    db.DeckDir = db.UserDir;
     db.TableDragFrame = db.Settings.ReadBool(ini::Ramka, ini::Key, false);
     db.PlayOrigin = "Main";
     RandomizeFromClock();

@@ -42,7 +42,10 @@ private:
 
 struct TCardDatabase {
     std::string ProgramDir; // the program's folder, without a trailing separator
-    std::string DataDir;    // ends with a separator; file names are appended directly
+    // Where the user's own files are looked for first (the deck, price and rulings dialogs):
+    // the program's folder, or the user's own folder for an installed program.
+    std::string UserDir;
+    std::string DataDir; // ends with a separator; file names are appended directly
     TIniFile Settings;
     std::string PicDir;
     TCardLines CardLines;

@@ -78,6 +78,18 @@ std::string ChosenDataDir(const std::string& programDir, const TUserEnvironment&
     return beside;
 }
 
+std::string UserFilesDir(const std::string& programDir, const std::string& dataDir,
+                         const TUserEnvironment& environment) {
+    const std::string userData = UserDataDir(environment);
+    if (InstalledShareDir(programDir).empty() ||
+        IncludeTrailingSeparator(dataDir) != IncludeTrailingSeparator(userData))
+        return programDir;
+    const std::string decks = joined(userData, "decks");
+    if (DirectoryExists(decks))
+        return decks;
+    return fs::path(userData).parent_path().string();
+}
+
 TWriteResult FillUserDataDir(const std::string& sampleDir, const std::string& dataDir) {
     std::error_code error;
     if (fs::exists(dataDir, error) || !DirectoryExists(sampleDir))

@@ -36,6 +36,13 @@ std::string UserDataDir(const TUserEnvironment& environment);
 // "data" beside the program all the same.
 std::string ChosenDataDir(const std::string& programDir, const TUserEnvironment& environment);
 
+// The folder in which the deck, price and rulings dialogs first open. A program run from its
+// own folder starts there, beside its data; an installed program's folder is a system
+// folder that holds no decks and that the user cannot write, so it starts in the "decks"
+// folder of the user's data (the folder holding the data folder when there is none).
+std::string UserFilesDir(const std::string& programDir, const std::string& dataDir,
+                         const TUserEnvironment& environment);
+
 // Copies the installed sample data into dataDir when dataDir does not exist yet, pointing
 // its picture folder at dataDir's "pics"; an existing folder is never touched. The copy is
 // made in a temporary folder beside dataDir and renamed into place, so an interrupted first

@@ -57,7 +57,7 @@ TfmAddCardRull::TfmAddCardRull(TCardDatabase& db, QWidget* parent)
 
     ChooseFile = [this](QWidget* parentWidget) {
         return QFileDialog::getOpenFileName(parentWidget, QStringLiteral("Rulings"),
-                                            QString::fromStdString(m_db.ProgramDir),
+                                            QString::fromStdString(m_db.UserDir),
                                             QStringLiteral("Rulings (*.txt)"));
     };
     connect(SpeedButton1, &QPushButton::clicked, this, &TfmAddCardRull::SpeedButton1Click);

@@ -80,7 +80,7 @@ TfmAddPrice::TfmAddPrice(TCardDatabase& db, QWidget* parent)
 
     ChooseFile = [this](QWidget* parentWidget) {
         return QFileDialog::getOpenFileName(parentWidget, QStringLiteral("Price"),
-                                            QString::fromStdString(m_db.ProgramDir),
+                                            QString::fromStdString(m_db.UserDir),
                                             QStringLiteral("Price (*.txt)"));
     };
 

@@ -67,6 +67,21 @@ TEST_F(InstallPaths, TheHelpFileBesideTheProgramOrInstalled) {
     EXPECT_EQ(HelpFilePath(bin), bin + "/help/mRuleE.hlp");
 }
 
+TEST_F(InstallPaths, TheDialogsOfAnInstalledProgramStartInTheUsersDecks) {
+    const std::string userData = dir.File("xdg/zandor-library/data");
+    // Run from its own folder, the program starts the dialogs there, whatever the data.
+    EXPECT_EQ(UserFilesDir(bin, bin + "/data", env), bin);
+    EXPECT_EQ(UserFilesDir(bin, userData, env), bin);
+    installShare();
+    EXPECT_EQ(UserFilesDir(bin, bin + "/data/", env), bin);
+    EXPECT_EQ(UserFilesDir(bin, dir.File("elsewhere"), env), bin);
+    // Installed, with the user's data in use: its decks, or the folder that holds the data.
+    EXPECT_EQ(UserFilesDir(bin, userData, env), dir.File("xdg/zandor-library"));
+    fs::create_directories(userData + "/decks");
+    EXPECT_EQ(UserFilesDir(bin, userData, env), userData + "/decks");
+    EXPECT_EQ(UserFilesDir(bin, userData + "/", env), userData + "/decks");
+}
+
 TEST_F(InstallPaths, TheFirstStartFillsTheUserFolderAndNeverOverwritesIt) {
     installShare();
     std::string problem;
