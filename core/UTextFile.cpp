@@ -44,8 +44,13 @@ public:
         struct sigaction action {};
         action.sa_handler = removePendingTemporary;
         ::sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < sizeof endingSignals / sizeof endingSignals[0]; ++i)
-            ::sigaction(endingSignals[i], &action, &previousActions[i]);
+        for (std::size_t i = 0; i < sizeof endingSignals / sizeof endingSignals[0]; ++i) {
+            ::sigaction(endingSignals[i], nullptr, &previousActions[i]);
+            // A signal the program ignores (started in the background, or under nohup) never
+            // ends it, so it stays ignored: caught, it would remove the file being written.
+            if (previousActions[i].sa_handler != SIG_IGN)
+                ::sigaction(endingSignals[i], &action, nullptr);
+        }
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         ::sigemptyset(&ignore.sa_mask);

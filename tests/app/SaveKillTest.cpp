@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -135,6 +136,9 @@ TKillCounts killWhileSaving(const TSave& save, const std::string& path, int sign
         std::fflush(nullptr); // the child must not write this process's buffered output
         const pid_t child = ::fork();
         if (child == 0) {
+            // The signals end the child as they end a program started from a terminal, even
+            // when this test was started in the background, where they are ignored.
+            std::signal(signal, SIG_DFL);
             for (int v = 0;; v = 1 - v)
                 save.Write(v);
         }
@@ -189,6 +193,41 @@ TEST(SaveKill, EverySaveIsOldOrNewWholeWhereverAKillLands) {
         EXPECT_TRUE(temporaries(path).empty()) << save.Name;
         EXPECT_EQ(ReadBytes(path), save.Contents[1]) << save.Name;
     }
+}
+
+TEST(SaveKill, ASignalTheProgramIgnoresLeavesEveryWriteAlone) {
+    TData d;
+    const std::vector<TSave> list = saves(d);
+    const TSave& save = list.front();
+    const std::string path = d.Data + "/" + save.File;
+    // As a program started with "&" or under nohup: the child is born ignoring these signals.
+    const std::array ignored{SIGINT, SIGQUIT, SIGHUP};
+    std::array<void (*)(int), 3> previous{};
+    for (std::size_t i = 0; i < ignored.size(); ++i)
+        previous[i] = std::signal(ignored[i], SIG_IGN);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int failed = 0;
+        for (int n = 0; n < 40; ++n)
+            failed += save.Write(n % 2) ? 0 : 1;
+        ::_exit(failed);
+    }
+    for (std::size_t i = 0; i < ignored.size(); ++i)
+        std::signal(ignored[i], previous[i]);
+    std::mt19937 random(11);
+    int status = 0;
+    int sent = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, ignored[static_cast<std::size_t>(sent) % ignored.size()]);
+        ++sent;
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "writes failed after " << sent << " signals";
+    EXPECT_GT(sent, 10);
+    EXPECT_EQ(ReadBytes(path), save.Contents[2]);
+    EXPECT_TRUE(temporaries(path).empty());
 }
 
 TEST(SaveKill, AFullDiskFailsEverySaveWithTheReasonAndKeepsTheOldFile) {
