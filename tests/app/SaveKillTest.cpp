@@ -134,14 +134,15 @@ TKillCounts killWhileSaving(const TSave& save, const std::string& path, int sign
         // them; only a file this child made counts against it.
         const std::vector<std::string> before = temporaries(path);
         std::fflush(nullptr); // the child must not write this process's buffered output
+        // The signal ends the child as it ends a program started from a terminal, even when
+        // this test was started in the background, where it is ignored; the child is born so.
+        const auto previous = std::signal(signal, SIG_DFL);
         const pid_t child = ::fork();
         if (child == 0) {
-            // The signals end the child as they end a program started from a terminal, even
-            // when this test was started in the background, where they are ignored.
-            std::signal(signal, SIG_DFL);
             for (int v = 0;; v = 1 - v)
                 save.Write(v);
         }
+        std::signal(signal, previous);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
         ::kill(child, signal);
         int status = 0;
