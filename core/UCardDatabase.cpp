@@ -72,8 +72,8 @@ bool checkDataFolder(TCardDatabase& db) {
         return false;
     }
     const std::string settings = db.DataDir + std::string(SettingsFile);
-    std::string contents, reason;
-    if (!ReadWholeFile(settings, contents, &reason))
+    std::string reason;
+    if (!ReadTextLines(settings, &reason))
         db.BaseProblems.push_back(CannotReadMessage(settings, reason));
     return true;
 }

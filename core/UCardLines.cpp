@@ -70,7 +70,8 @@ std::string_view LineName(std::string_view line) {
     return tab == std::string_view::npos ? std::string_view() : line.substr(0, tab);
 }
 
-void SplitLineViews(std::string_view text, std::vector<std::string_view>& lines) {
+bool SplitLineViews(std::string_view text, std::vector<std::string_view>& lines,
+                    std::size_t maxLines) {
     lines.clear();
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -82,13 +83,18 @@ void SplitLineViews(std::string_view text, std::vector<std::string_view>& lines)
         const char* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
         while (cr && cr + 1 < stop) {
             // A lone CR ends a line too.
+            if (lines.size() == maxLines)
+                return false;
             lines.emplace_back(p, static_cast<std::size_t>(cr - p));
             p = cr + 1;
             cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
         }
+        if (lines.size() == maxLines)
+            return false;
         lines.emplace_back(p, static_cast<std::size_t>((cr ? cr : stop) - p));
         p = lf ? lf + 1 : end;
     }
+    return true;
 }
 
 TCardLines::TCardLines(const std::vector<std::string>& lines) {
@@ -177,7 +183,12 @@ bool TCardLines::LoadFile(const std::string& path, std::string* reason) {
     if (!text)
         return false;
     std::vector<std::string_view> views;
-    SplitLineViews(text->Text(), views);
+    if (!SplitLineViews(text->Text(), views, MaxCardListLines)) {
+        if (reason)
+            *reason = "has more than " + std::to_string(MaxCardListLines) +
+                      " lines; no card list has that many";
+        return false;
+    }
     m_text = std::move(text);
     m_lines = std::move(views);
     m_owned.clear();

@@ -44,7 +44,7 @@ public:
 
     // Replaces the list by the lines of a file, split at CR LF, lone CR and lone LF. The
     // file is mapped once and the lines point into it. False (and the list unchanged) when
-    // the file cannot be read.
+    // the file cannot be read or has more than MaxCardListLines lines.
     bool LoadFile(const std::string& path, std::string* reason = nullptr);
     // Replaces the list by the lines of a text, which the list keeps.
     void SetText(std::string text);
@@ -122,8 +122,13 @@ private:
 std::string_view LineName(std::string_view line);
 
 // Splits text at CR LF, lone CR and lone LF into views of it; a final line end adds no
-// empty line.
-void SplitLineViews(std::string_view text, std::vector<std::string_view>& lines);
+// empty line. Stops and returns false when the text has more than maxLines lines.
+bool SplitLineViews(std::string_view text, std::vector<std::string_view>& lines,
+                    std::size_t maxLines = static_cast<std::size_t>(-1));
+
+// No card list has more lines than this (the whole game has about 100,000 printings); a
+// file of nothing but line ends would otherwise make a view of 16 bytes for every byte.
+inline constexpr std::size_t MaxCardListLines = 4'000'000;
 
 template <class Matches>
 long long TCardLines::FirstReachable(std::size_t start, std::string_view name,

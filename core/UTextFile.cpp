@@ -275,11 +275,30 @@ void SplitLines(std::string_view text, std::vector<std::string>& lines) {
     }
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
-                                                      std::string* reason) {
+std::size_t CountLines(std::string_view text) {
+    std::size_t count = 0;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == size || text[i + 1] != '\n')))
+            ++count;
+    }
+    // A last line without a line end is a line too.
+    if (size > 0 && text.back() != '\n' && text.back() != '\r')
+        ++count;
+    return count;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, std::string* reason,
+                                                      TTextLimits limits) {
     std::string contents;
-    if (!ReadWholeFile(path, contents, reason))
+    if (!ReadWholeFile(path, contents, reason, limits.MaxBytes))
         return std::nullopt;
+    if (CountLines(contents) > limits.MaxLines) {
+        if (reason)
+            *reason = "has more than " + std::to_string(limits.MaxLines) + " lines";
+        return std::nullopt;
+    }
     std::vector<std::string> lines;
     SplitLines(contents, lines);
     return lines;

@@ -44,9 +44,28 @@ int OpenRegularFile(const std::string& path, long long& size, std::string* reaso
 std::string CannotReadMessage(const std::string& path, const std::string& reason);
 // Splits at CR LF, lone CR and lone LF; a final line end adds no empty line.
 void SplitLines(std::string_view text, std::vector<std::string>& lines);
-// The file's lines, or nothing when it cannot be read (reason then says why).
+// The number of lines SplitLines makes of text.
+std::size_t CountLines(std::string_view text);
+
+// What a text file read into lines may hold. Each line costs a string of its own, so a file
+// of nothing but line ends would take thirty times its size: the lines are counted, and a
+// file with too many refused, before any is made.
+struct TTextLimits {
+    long long MaxBytes;
+    std::size_t MaxLines;
+};
+// The data files beside the card list (rulings, programs, settings, the last base list) and
+// the files of the maintenance commands (spoilers, price lists, rulings summaries): a few MB
+// in real use.
+inline constexpr TTextLimits DataTextLimits{64LL * 1024 * 1024, 2'000'000};
+// A deck, a plain-text deck list or a proxy list: a few kB in real use.
+inline constexpr TTextLimits DeckTextLimits{4LL * 1024 * 1024, 100'000};
+
+// The file's lines, or nothing when it cannot be read or is beyond the limits (reason then
+// says why).
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
-                                                      std::string* reason = nullptr);
+                                                      std::string* reason = nullptr,
+                                                      TTextLimits limits = DataTextLimits);
 // Every line followed by CR LF, written atomically.
 TWriteResult WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 std::string JoinLines(const std::vector<std::string>& lines);

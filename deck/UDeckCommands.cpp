@@ -47,7 +47,7 @@ bool setFields(const std::string& list, TFindOptions& options, std::ostream& err
 bool readDeck(const TCardDatabase& db, const std::string& path, std::vector<std::string>& lines,
               std::ostream& err) {
     std::string reason;
-    auto read = ReadTextLines(path, &reason);
+    auto read = ReadTextLines(path, &reason, DeckTextLimits);
     if (!read) {
         err << "zandor: " << CannotReadMessage(path, reason) << "\n";
         return false;

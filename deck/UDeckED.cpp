@@ -934,7 +934,7 @@ void TfmDeckED::sbLoadClick() {
     lbDeck->repaint();
     const std::string path = chosen.toStdString();
     std::string reason;
-    auto lines = ReadTextLines(path, &reason);
+    auto lines = ReadTextLines(path, &reason, DeckTextLimits);
     if (!lines) {
         ShowError(this, QStringLiteral("Cannot read the deck file %1: %2.")
                             .arg(chosen, QString::fromStdString(reason)));

@@ -67,9 +67,11 @@ void TfmDeckED::ImportTextDeck1Click() {
     const QString chosen = FileDialogs.OpenText(this, deckDir());
     if (chosen.isEmpty())
         return;
-    const auto lines = ReadTextLines(chosen.toStdString());
+    std::string reason;
+    const auto lines = ReadTextLines(chosen.toStdString(), &reason, DeckTextLimits);
     if (!lines) {
-        ShowError(this, QStringLiteral("Cannot read the file ") + chosen + QStringLiteral("."));
+        ShowError(this, QStringLiteral("Cannot read the file %1: %2.")
+                            .arg(chosen, QString::fromStdString(reason)));
         return;
     }
     takeTextDeck(*lines, QFileInfo(chosen).completeBaseName());

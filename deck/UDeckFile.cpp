@@ -55,7 +55,7 @@ bool IsOldFormatDeck(const std::vector<std::string>& lines) {
 TDeckFile LoadDeckFile(const std::string& path, const TCardDatabase& db,
                        const TProgress& progress) {
     std::string reason;
-    auto lines = ReadTextLines(path, &reason);
+    auto lines = ReadTextLines(path, &reason, DeckTextLimits);
     if (!lines) {
         TDeckFile failed;
         failed.Error = CannotReadMessage(path, reason);

@@ -24,9 +24,10 @@ std::string TextDeckProblemText(std::size_t lineNumber, const std::string& line,
 
 int RunDeckImportCommand(const TCardDatabase& db, const std::string& path,
                          const std::string& outPath, std::ostream& out, std::ostream& err) {
-    const auto text = ReadTextLines(path);
+    std::string reason;
+    const auto text = ReadTextLines(path, &reason, DeckTextLimits);
     if (!text) {
-        err << "zandor: cannot read \"" << path << "\"\n";
+        err << "zandor: " << CannotReadMessage(path, reason) << "\n";
         return 1;
     }
     const TTextDeckImport imported = ImportTextDeck(*text, db);
@@ -50,9 +51,10 @@ int RunDeckImportCommand(const TCardDatabase& db, const std::string& path,
 
 int RunDeckExportTextCommand(const TCardDatabase& db, const std::string& path, std::ostream& out,
                              std::ostream& err) {
-    auto lines = ReadTextLines(path);
+    std::string reason;
+    auto lines = ReadTextLines(path, &reason, DeckTextLimits);
     if (!lines) {
-        err << "zandor: cannot read \"" << path << "\"\n";
+        err << "zandor: " << CannotReadMessage(path, reason) << "\n";
         return 1;
     }
     if (IsOldFormatDeck(*lines))

@@ -97,10 +97,12 @@ void TfmAddCardRull::SpeedButton1Click() {
         stPath->clear();
         return;
     }
-    auto lines = ReadTextLines(path);
+    std::string reason;
+    auto lines = ReadTextLines(path, &reason);
     if (!lines) {
         stPath->clear();
-        ShowError(this, QStringLiteral("Cannot read the rulings file \"%1\".").arg(file));
+        ShowError(this, QStringLiteral("Cannot read the rulings file \"%1\": %2.")
+                            .arg(file, QString::fromStdString(reason)));
         return;
     }
     stPath->setText(file);

@@ -124,9 +124,11 @@ void TfmAddPrice::BitBtn3Click() {
     if (file.isEmpty())
         return;
     const std::string path = file.toStdString();
-    auto lines = ReadTextLines(path);
+    std::string reason;
+    auto lines = ReadTextLines(path, &reason);
     if (!lines) {
-        ShowError(this, QStringLiteral("Cannot read the price list \"%1\".").arg(file));
+        ShowError(this, QStringLiteral("Cannot read the price list \"%1\": %2.")
+                            .arg(file, QString::fromStdString(reason)));
         return;
     }
     PriceLines = std::move(*lines);

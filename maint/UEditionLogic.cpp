@@ -72,8 +72,8 @@ std::string_view lineEdition(std::string_view line) {
     return line.substr(first + 1, std::min<std::size_t>(second - first - 1, 3));
 }
 
-std::string cannotOpen(const std::string& path) {
-    return "Cannot open file \"" + path + "\".";
+std::string cannotOpen(const std::string& path, const std::string& reason) {
+    return "Cannot open file \"" + path + "\": " + reason + ".";
 }
 
 } // namespace
@@ -311,9 +311,10 @@ TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request) {
     // Everything is read and worked out before the first file is written.
     TSpoiler spoiler;
     if (!request.OnlyCatalogue) {
-        const auto lines = ReadTextLines(request.SpoilerPath);
+        std::string reason;
+        const auto lines = ReadTextLines(request.SpoilerPath, &reason);
         if (!lines)
-            return {false, cannotOpen(request.SpoilerPath)};
+            return {false, cannotOpen(request.SpoilerPath, reason)};
         spoiler = ParseSpoiler(*lines, request.Keys, key);
     }
 

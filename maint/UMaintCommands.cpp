@@ -32,9 +32,10 @@ int applyAndPrint(TCardDatabase& db, const std::vector<std::string>& lines, std:
 }
 
 std::optional<std::vector<std::string>> readFile(const std::string& file, std::ostream& err) {
-    auto lines = ReadTextLines(file);
+    std::string reason;
+    auto lines = ReadTextLines(file, &reason);
     if (!lines)
-        err << "zandor: cannot read \"" << file << "\"\n";
+        err << "zandor: " << CannotReadMessage(file, reason) << "\n";
     return lines;
 }
 

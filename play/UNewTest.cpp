@@ -121,7 +121,8 @@ void TfmLoadDeck::sbLoadDeckClick() {
         return;
     const TPlayDeckFile deck = ReadPlayDeckFile(path);
     if (!deck.Ok) {
-        ShowError(this, QStringLiteral("Cannot read the deck file \"%1\".").arg(chosen));
+        ShowError(this, QStringLiteral("Cannot read the deck file \"%1\": %2.")
+                            .arg(chosen, QString::fromStdString(deck.Error)));
         return;
     }
     fillList(ActiveList(), deck.Lines);

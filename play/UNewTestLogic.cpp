@@ -58,7 +58,7 @@ void takeCopy(std::vector<std::string>& grid, int& row) {
 
 TPlayDeckFile ReadPlayDeckFile(const std::string& path) {
     TPlayDeckFile deck;
-    auto lines = ReadTextLines(path);
+    auto lines = ReadTextLines(path, &deck.Error, DeckTextLimits);
     if (!lines)
         return deck;
     deck.Ok = true;

@@ -10,7 +10,8 @@
 namespace zandor {
 
 struct TPlayDeckFile {
-    bool Ok = false; // false when the file could not be read; nothing else is then set
+    bool Ok = false;   // false when the file could not be read; nothing else is then set
+    std::string Error; // why it could not be read
     std::vector<std::string> Lines;
     std::string DeckDir;
     bool Rewritten = false; // some line had its old key "PR" changed to "PY"

@@ -57,7 +57,7 @@ int RunDeckCommand(const TCardDatabase& db, const std::vector<std::string>& word
         extra = *k;
     }
     std::string reason;
-    const auto deck = ReadTextLines(words[1], &reason);
+    const auto deck = ReadTextLines(words[1], &reason, DeckTextLimits);
     if (!deck) {
         err << "zandor: cannot read the deck file \"" << words[1] << "\": " << reason << "\n";
         return 1;

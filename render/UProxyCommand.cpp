@@ -49,9 +49,10 @@ std::optional<int> parseInt(std::string_view text, int low, int high) {
 
 std::optional<std::vector<std::string>> ReadProxyList(const TCardDatabase& db,
                                                       const std::string& path, std::string& error) {
-    std::optional<std::vector<std::string>> lines = ReadTextLines(path);
+    std::string reason;
+    std::optional<std::vector<std::string>> lines = ReadTextLines(path, &reason, DeckTextLimits);
     if (!lines) {
-        error = "cannot read \"" + path + "\"";
+        error = CannotReadMessage(path, reason);
         return std::nullopt;
     }
     std::vector<std::string> list;

@@ -20,9 +20,10 @@ int RunDeckOddsCommand(const TCardDatabase& db, const std::string& deckFile,
         }
         seenCards = value;
     }
-    auto lines = ReadTextLines(deckFile);
+    std::string reason;
+    auto lines = ReadTextLines(deckFile, &reason, DeckTextLimits);
     if (!lines) {
-        err << "zandor: cannot read the deck file \"" << deckFile << "\"\n";
+        err << "zandor: cannot read the deck file \"" << deckFile << "\": " << reason << "\n";
         return 1;
     }
     if (IsOldFormatDeck(*lines))

@@ -9,7 +9,7 @@ namespace zandor {
 int RunDeckStatsCommand(const TCardDatabase& db, const std::string& deckFile, std::ostream& out,
                         std::ostream& err) {
     std::string reason;
-    const auto lines = ReadTextLines(deckFile, &reason);
+    const auto lines = ReadTextLines(deckFile, &reason, DeckTextLimits);
     if (!lines) {
         err << "zandor: cannot read the deck file \"" << deckFile << "\": " << reason << "\n";
         return 1;

@@ -10,6 +10,14 @@
 
 namespace zandor {
 
+namespace {
+
+// The help file is a few hundred kB of HTML; a larger one would only fill the viewer's
+// memory.
+constexpr long long MaxHelpFileSize = 16LL * 1024 * 1024;
+
+} // namespace
+
 THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Zandor Library Help"));
     resize(640, 560);
@@ -27,7 +35,8 @@ bool THelpViewer::load(const QString& helpFile, QString* error) {
     // Read as every data file is: a FIFO or device named as the help file is refused
     // instead of waited for, and the reason is said.
     std::string bytes, reason = "no file name";
-    if (helpFile.isEmpty() || !ReadWholeFile(helpFile.toStdString(), bytes, &reason)) {
+    if (helpFile.isEmpty() ||
+        !ReadWholeFile(helpFile.toStdString(), bytes, &reason, MaxHelpFileSize)) {
         if (error)
             *error = QStringLiteral("Cannot open the help file \"%1\": %2.")
                          .arg(helpFile, QString::fromStdString(reason));

@@ -2,6 +2,8 @@
 // card base says what is wrong, naming the file and the reason, and ends with 1; nothing
 // blocks on a FIFO.
 #include "app/UCommandLine.h"
+#include "core/UCardLines.h"
+#include "core/UTextFile.h"
 #include "tests/testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,11 @@ TEST(BrokenDataFolder, EveryCommandSaysWhichFileAndWhyAndEndsWithOne) {
              WriteBytes(d + "/cardlist.dat", garbage);
          },
          "cardlist.dat", "no card line"},
+        {"the card list is nothing but line ends",
+         [](const std::string& d) {
+             WriteBytes(d + "/cardlist.dat", std::string(MaxCardListLines + 1, '\n'));
+         },
+         "cardlist.dat", "has more than 4000000 lines"},
         {"no settings file",
          [](const std::string& d) { std::filesystem::remove(d + "/Zandor.ini"); }, "Zandor.ini",
          "No such file or directory"},
@@ -156,12 +163,16 @@ TEST(BrokenDataFolder, EveryCommandSaysWhichFileAndWhyAndEndsWithOne) {
     }
 }
 
-TEST(BrokenDataFolder, DeckFilesThatAreNoRegularFilesAreRefusedNotRead) {
+TEST(BrokenDataFolder, DeckFilesThatCannotBeDecksAreRefusedUnread) {
     TAlarmGuard alarm;
     TTempDir dir;
     CopySampleData(dir.Path());
     ASSERT_EQ(::mkfifo(dir.File("fifo.dec").c_str(), 0644), 0);
     std::filesystem::create_directory(dir.File("folder.dec"));
+    // A few MB of line ends would be millions of lines, and gigabytes of them in a large file.
+    WriteBytes(dir.File("line-ends.dec"), std::string(DeckTextLimits.MaxLines + 1, '\n'));
+    WriteBytes(dir.File("large.dec"),
+               std::string(static_cast<std::size_t>(DeckTextLimits.MaxBytes) + 1, 'x'));
     const struct {
         std::string deck;
         const char* reason;
@@ -170,15 +181,29 @@ TEST(BrokenDataFolder, DeckFilesThatAreNoRegularFilesAreRefusedNotRead) {
         {dir.File("folder.dec"), "is a folder"},
         {"/dev/zero", "not a regular file"},
         {dir.File("missing.dec"), "No such file or directory"},
+        {dir.File("line-ends.dec"), "has more than 100000 lines"},
+        {dir.File("large.dec"), "is too large"},
     };
     for (const auto& d : decks) {
-        for (const char* job : {"hand", "stats", "convert"}) {
+        // Every command that reads a deck or a deck list.
+        const std::vector<std::string> commands[] = {
+            {"deck", "hand", d.deck},
+            {"deck", "stats", d.deck},
+            {"deck", "convert", d.deck},
+            {"deck", "odds", d.deck, "--card", "Anchor Chain"},
+            {"deck", "export-text", d.deck},
+            {"deck", "import", d.deck},
+            {"proxies", d.deck, "--out", dir.File("proxies.pdf")},
+        };
+        for (const auto& words : commands) {
+            std::vector<std::string> args{"--data", dir.Path()};
+            args.insert(args.end(), words.begin(), words.end());
             std::ostringstream out, err;
-            EXPECT_EQ(RunCommandLine({"--data", dir.Path(), "deck", job, d.deck}, out, err), 1)
-                << job << " " << d.deck;
+            EXPECT_EQ(RunCommandLine(args, out, err), 1) << joined(words);
             EXPECT_NE(err.str().find(d.deck), std::string::npos) << err.str();
-            EXPECT_NE(err.str().find(d.reason), std::string::npos) << err.str();
+            EXPECT_NE(err.str().find(d.reason), std::string::npos) << joined(words) << err.str();
         }
+        EXPECT_FALSE(std::filesystem::exists(dir.File("proxies.pdf")));
         std::ostringstream out, err;
         EXPECT_EQ(RunCommandLine({"--data", dir.Path(), "deck", "export-apprentice", d.deck,
                                   dir.File("exported.dec")},

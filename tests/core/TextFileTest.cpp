@@ -28,11 +28,37 @@ TEST(TextFile, SplitsEveryKindOfLineEnd) {
         {"a\n\rb", {"a", "", "b"}}, // LF then CR: two line ends
         {"\r\n", {""}},
         {"x\xE9\ty\r\n", {"x\xE9\ty"}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"\n\r", {"", ""}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;
         SplitLines(c.text, lines);
         EXPECT_EQ(lines, c.lines);
+        // The count taken before a file is split agrees with the split.
+        EXPECT_EQ(CountLines(c.text), c.lines.size()) << testing::PrintToString(c.text);
+    }
+}
+
+TEST(TextFile, AFileOfLineEndsIsRefusedBeforeItsLinesAreMade) {
+    TTempDir dir;
+    WriteBytes(dir.File("five.txt"), "a\nb\r\nc\rd\n\n"); // 10 bytes, 5 lines
+    const struct {
+        TTextLimits limits;
+        const char* reason; // nullptr: read
+    } cases[] = {
+        {{10, 5}, nullptr},
+        {{10, 4}, "has more than 4 lines"},
+        {{9, 5}, "too large"},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        const auto lines = ReadTextLines(dir.File("five.txt"), &reason, c.limits);
+        ASSERT_EQ(lines.has_value(), c.reason == nullptr) << reason;
+        if (c.reason)
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        else
+            EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "c", "d", ""}));
     }
 }
 
