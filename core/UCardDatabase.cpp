@@ -72,8 +72,10 @@ bool checkDataFolder(TCardDatabase& db) {
         return false;
     }
     const std::string settings = db.DataDir + std::string(SettingsFile);
-    std::string reason;
-    if (!ReadTextLines(settings, &reason))
+    // Read and counted only: the settings layer makes the lines when it needs them.
+    std::string contents, reason;
+    std::size_t lineCount = 0;
+    if (!ReadTextFile(settings, contents, lineCount, &reason))
         db.BaseProblems.push_back(CannotReadMessage(settings, reason));
     return true;
 }

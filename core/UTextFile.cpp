@@ -289,18 +289,39 @@ std::size_t CountLines(std::string_view text) {
     return count;
 }
 
+bool ReadTextFile(const std::string& path, std::string& contents, std::size_t& lineCount,
+                  std::string* reason, TTextLimits limits) {
+    lineCount = 0;
+    if (!ReadWholeFile(path, contents, reason, limits.MaxBytes))
+        return false;
+    lineCount = CountLines(contents);
+    if (lineCount > limits.MaxLines) {
+        contents.clear();
+        if (reason)
+            *reason = "has more than " + std::to_string(limits.MaxLines) + " lines";
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, std::string* reason,
                                                       TTextLimits limits) {
     std::string contents;
-    if (!ReadWholeFile(path, contents, reason, limits.MaxBytes))
+    std::size_t count = 0;
+    if (!ReadTextFile(path, contents, count, reason, limits))
         return std::nullopt;
-    if (CountLines(contents) > limits.MaxLines) {
-        if (reason)
-            *reason = "has more than " + std::to_string(limits.MaxLines) + " lines";
-        return std::nullopt;
-    }
     std::vector<std::string> lines;
+    lines.reserve(count);
     SplitLines(contents, lines);
+    return lines;
+}
+
+std::optional<std::vector<std::string>> ReadDeckFileLines(const std::string& path,
+                                                          std::string& error) {
+    std::string reason;
+    auto lines = ReadTextLines(path, &reason, DeckTextLimits);
+    if (!lines)
+        error = "cannot read the deck file \"" + path + "\": " + reason;
     return lines;
 }
 

@@ -56,10 +56,10 @@ int RunDeckCommand(const TCardDatabase& db, const std::vector<std::string>& word
         }
         extra = *k;
     }
-    std::string reason;
-    const auto deck = ReadTextLines(words[1], &reason, DeckTextLimits);
+    std::string error;
+    const auto deck = ReadDeckFileLines(words[1], error);
     if (!deck) {
-        err << "zandor: cannot read the deck file \"" << words[1] << "\": " << reason << "\n";
+        err << "zandor: " << error << "\n";
         return 1;
     }
 

@@ -20,10 +20,10 @@ int RunDeckOddsCommand(const TCardDatabase& db, const std::string& deckFile,
         }
         seenCards = value;
     }
-    std::string reason;
-    auto lines = ReadTextLines(deckFile, &reason, DeckTextLimits);
+    std::string error;
+    auto lines = ReadDeckFileLines(deckFile, error);
     if (!lines) {
-        err << "zandor: cannot read the deck file \"" << deckFile << "\": " << reason << "\n";
+        err << "zandor: " << error << "\n";
         return 1;
     }
     if (IsOldFormatDeck(*lines))

@@ -8,10 +8,10 @@ namespace zandor {
 
 int RunDeckStatsCommand(const TCardDatabase& db, const std::string& deckFile, std::ostream& out,
                         std::ostream& err) {
-    std::string reason;
-    const auto lines = ReadTextLines(deckFile, &reason, DeckTextLimits);
+    std::string error;
+    const auto lines = ReadDeckFileLines(deckFile, error);
     if (!lines) {
-        err << "zandor: cannot read the deck file \"" << deckFile << "\": " << reason << "\n";
+        err << "zandor: " << error << "\n";
         return 1;
     }
     // Decks of the old format name no editions; the deck editor converts them when it loads
