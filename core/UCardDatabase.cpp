@@ -49,8 +49,8 @@ bool holdsCardLines(const TCardLines& lines) {
     return lines.empty();
 }
 
-// Checks the data folder and the settings file before they are read: what is wrong with
-// either is said once, by name and with the system's reason.
+// Checks the data folder before its files are read: what is wrong with it is said once, by
+// name and with the system's reason.
 bool checkDataFolder(TCardDatabase& db) {
     const std::string folder = db.DataDir.size() > 1 && db.DataDir.back() == PathSeparator()
                                    ? db.DataDir.substr(0, db.DataDir.size() - 1)
@@ -71,12 +71,6 @@ bool checkDataFolder(TCardDatabase& db) {
                                   "\": " + std::strerror(errno));
         return false;
     }
-    const std::string settings = db.DataDir + std::string(SettingsFile);
-    // Read and counted only: the settings layer makes the lines when it needs them.
-    std::string contents, reason;
-    std::size_t lineCount = 0;
-    if (!ReadTextFile(settings, contents, lineCount, &reason))
-        db.BaseProblems.push_back(CannotReadMessage(settings, reason));
     return true;
 }
 
@@ -282,7 +276,9 @@ void LoadCardDatabase(TCardDatabase& db, const std::string& programDir,
     db.ProgramDir = programDir;
     db.UserDir = programDir;
     db.DataDir = IncludeTrailingSeparator(dataDir);
-    db.Settings.Open(db.DataDir + std::string(SettingsFile));
+    std::string settingsProblem;
+    const bool settingsRead =
+        db.Settings.Open(db.DataDir + std::string(SettingsFile), &settingsProblem);
     db.PicDir = db.Settings.ReadString(ini::Location, ini::Pic, "");
     db.CardLines.clear();
     db.RuleLines.clear();
@@ -290,6 +286,9 @@ void LoadCardDatabase(TCardDatabase& db, const std::string& programDir,
     db.MissingFiles.clear();
     db.BaseProblems.clear();
     const bool folderReadable = checkDataFolder(db);
+    // A missing folder is said once, not again for each file in it.
+    if (folderReadable && !settingsRead)
+        db.BaseProblems.push_back(CannotReadMessage(db.Settings.FileName(), settingsProblem));
     // The card list is the big one: its file is mapped once and its lines point into it.
     const std::string cardListPath = db.DataDir + std::string(CardListFile);
     std::string cardListProblem;

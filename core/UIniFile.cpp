@@ -86,11 +86,14 @@ TIniFile::TIniFile(std::string fileName) {
     Open(std::move(fileName));
 }
 
-void TIniFile::Open(std::string fileName) {
+bool TIniFile::Open(std::string fileName, std::string* reason) {
     m_fileName = std::move(fileName);
     m_lines.clear();
-    if (auto lines = ReadTextLines(m_fileName))
-        m_lines = std::move(*lines);
+    auto lines = ReadTextLines(m_fileName, reason);
+    if (!lines)
+        return false;
+    m_lines = std::move(*lines);
+    return true;
 }
 
 void TIniFile::LoadFromText(std::string fileName, std::string_view text) {

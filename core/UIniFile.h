@@ -18,7 +18,8 @@ public:
     TIniFile() = default;
     // Opens the file; a missing or unreadable file reads as empty, the first write creates it.
     explicit TIniFile(std::string fileName);
-    void Open(std::string fileName);
+    // False, with the system's reason, when the file could not be read (it then reads as empty).
+    bool Open(std::string fileName, std::string* reason = nullptr);
     // Takes the file's contents from text instead of the disk; writes still go to FileName.
     void LoadFromText(std::string fileName, std::string_view text);
 

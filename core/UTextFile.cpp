@@ -289,27 +289,18 @@ std::size_t CountLines(std::string_view text) {
     return count;
 }
 
-bool ReadTextFile(const std::string& path, std::string& contents, std::size_t& lineCount,
-                  std::string* reason, TTextLimits limits) {
-    lineCount = 0;
-    if (!ReadWholeFile(path, contents, reason, limits.MaxBytes))
-        return false;
-    lineCount = CountLines(contents);
-    if (lineCount > limits.MaxLines) {
-        contents.clear();
-        if (reason)
-            *reason = "has more than " + std::to_string(limits.MaxLines) + " lines";
-        return false;
-    }
-    return true;
-}
-
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, std::string* reason,
                                                       TTextLimits limits) {
     std::string contents;
-    std::size_t count = 0;
-    if (!ReadTextFile(path, contents, count, reason, limits))
+    if (!ReadWholeFile(path, contents, reason, limits.MaxBytes))
         return std::nullopt;
+    // Counted before they are made, so that a file of line ends is refused cheaply.
+    const std::size_t count = CountLines(contents);
+    if (count > limits.MaxLines) {
+        if (reason)
+            *reason = "has more than " + std::to_string(limits.MaxLines) + " lines";
+        return std::nullopt;
+    }
     std::vector<std::string> lines;
     lines.reserve(count);
     SplitLines(contents, lines);

@@ -61,10 +61,6 @@ inline constexpr TTextLimits DataTextLimits{64LL * 1024 * 1024, 2'000'000};
 // A deck, a plain-text deck list or a proxy list: a few kB in real use.
 inline constexpr TTextLimits DeckTextLimits{4LL * 1024 * 1024, 100'000};
 
-// Reads a text file whole and counts its lines, refusing one beyond the limits before
-// anything is made of its lines (reason then says why).
-bool ReadTextFile(const std::string& path, std::string& contents, std::size_t& lineCount,
-                  std::string* reason = nullptr, TTextLimits limits = DataTextLimits);
 // The file's lines, or nothing when it cannot be read or is beyond the limits (reason then
 // says why).
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
