@@ -215,10 +215,30 @@ bool IsNotFound(const TZandorCard& card) {
 std::string CardProgram(const std::vector<std::string>& programLines, std::string_view name) {
     for (const std::string& line : programLines) {
         const std::size_t eq = line.find('=');
-        if (eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), name))
+        if (eq != std::string::npos && SameCardName(std::string_view(line).substr(0, eq), name))
             return line.substr(eq + 1);
     }
     return {};
+}
+
+bool SameCardName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldCase(static_cast<unsigned char>(a[i])) !=
+            foldCase(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool ProgramLineLess(std::string_view a, std::string_view b) {
+    // The name keeps its "=": a name that begins another sorts where the whole lines would,
+    // so a file sorted before keeps its order.
+    const auto key = [](std::string_view line) {
+        const std::size_t eq = line.find('=');
+        return eq == std::string_view::npos ? line : line.substr(0, eq + 1);
+    };
+    return CardLineLess(key(a), key(b));
 }
 
 std::string PlainCardText(std::string_view text) {

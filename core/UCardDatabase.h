@@ -98,8 +98,17 @@ long long FindCardLineByWalk(const TNameIndex& index, const std::vector<std::str
                              std::string_view name, std::string_view edition);
 bool IsNotFound(const TZandorCard& card);
 
-// The program of a card from "programm.dat" (name=program, name compared without case).
+// The program of a card from "programm.dat" (name=program, name compared without case,
+// the first entry of a name counting).
 std::string CardProgram(const std::vector<std::string>& programLines, std::string_view name);
+// True when two card names differ at most in letter case, the accented letters of the
+// Western code page included: the same folding as the order of the data files, so that two
+// names the order counts as one are one name for the programs too.
+bool SameCardName(std::string_view a, std::string_view b);
+// The order of "programm.dat": by the name before the first "=", without regard to case.
+// The program text takes no part, so entries of one name keep their order when the list
+// is sorted and the first of them still counts.
+bool ProgramLineLess(std::string_view a, std::string_view b);
 
 // The rules text without markup, broken at the first blank after the 50th character;
 // a break is LF followed by CR.

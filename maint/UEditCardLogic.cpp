@@ -109,6 +109,9 @@ TMaintResult SaveEditedCard(TCardDatabase& db, std::string_view oldName,
                             std::string_view oldEdition, const TZandorCard& card) {
     if (card.Name.empty())
         return {false, std::string(maint::NotAllFields)};
+    // Such an entry would read back as the program of the name before the "=".
+    if (!card.Program.empty() && card.Name.find('=') != std::string::npos)
+        return {false, std::string(maint::NameHoldsEquals) + Cp1252ToUtf8(card.Name)};
     const long long found = EditedCardLine(db, oldName, oldEdition);
     if (found < 0)
         return {false, std::string(maint::CardNotFound) + Cp1252ToUtf8(oldName)};

@@ -33,6 +33,8 @@ std::string JoinMemoLines(const std::vector<std::string>& lines);
 
 namespace maint {
 inline constexpr std::string_view CardNotFound = "Карта не найдена: ";
+inline constexpr std::string_view NameHoldsEquals =
+    "The program cannot be kept: \"programm.dat\" ends a card name at the first \"=\": ";
 } // namespace maint
 
 // The line of the card named oldName of edition oldEdition (exact comparisons): the search

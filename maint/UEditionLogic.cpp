@@ -174,16 +174,21 @@ TSpoiler ParseSpoiler(const std::vector<std::string>& lines, const TSpoilerKeys&
 }
 
 void SortProgramLines(std::vector<std::string>& programLines) {
-    std::stable_sort(programLines.begin(), programLines.end(),
-                     [](const std::string& a, const std::string& b) { return CardLineLess(a, b); });
+    std::stable_sort(
+        programLines.begin(), programLines.end(),
+        [](const std::string& a, const std::string& b) { return ProgramLineLess(a, b); });
 }
 
 bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
                   std::string_view program) {
+    // A name ends at the first "=" of its line: an entry for a name holding one would be
+    // read back as the program of another card.
+    if (name.find('=') != std::string_view::npos)
+        return false;
     for (std::size_t i = 0; i < programLines.size(); ++i) {
         const std::string_view line = programLines[i];
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos || !SameText(line.substr(0, eq), name))
+        if (eq == std::string_view::npos || !SameCardName(line.substr(0, eq), name))
             continue;
         if (program.empty()) {
             programLines.erase(programLines.begin() + static_cast<std::ptrdiff_t>(i));

@@ -55,10 +55,11 @@ std::string SpoilerRarity(std::string_view line, std::string_view value);
 
 // Sets the program of a card in "programm.dat"'s lines: a new name is added and the list
 // sorted, a known name (letter case ignored) gets the new program, an empty program
-// removes the entry. True when the lines changed.
+// removes the entry. A name holding "=" cannot have an entry and changes nothing. True
+// when the lines changed.
 bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
                   std::string_view program);
-// Ascending, without regard to letter case.
+// Ascending by name, without regard to letter case; entries of one name keep their order.
 void SortProgramLines(std::vector<std::string>& programLines);
 
 // The edition window's lines: "KEY - Name" for every catalogue entry, in the section's order.

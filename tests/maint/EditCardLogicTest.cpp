@@ -114,6 +114,21 @@ TEST_F(CardEdit, ClearingAndGivingPrograms) {
     EXPECT_EQ(db.ProgramLines, now);
 }
 
+TEST_F(CardEdit, ANameHoldingEqualsCannotKeepAProgram) {
+    // "Crag=Wyrm=KEYWORLD[_FL_]" would read back as the program of a card named "Crag".
+    const TMaintResult result =
+        edit("[SV] - Crag Wyrm", [](TCardEditInput& in) { in.Name = "Crag=Wyrm"; });
+    EXPECT_FALSE(result.Ok);
+    EXPECT_NE(result.Error.find("Crag=Wyrm"), std::string::npos) << result.Error;
+    EXPECT_EQ(fileLines("cardlist.dat"), cardsBefore);
+    EXPECT_EQ(fileLines("programm.dat"), programsBefore);
+    // Without a program the name is only a card's name and is stored.
+    EXPECT_TRUE(edit("[SV] - Crag Wyrm", [](TCardEditInput& in) {
+                    in.Name = "Crag=Wyrm";
+                    in.Program = "";
+                }).Ok);
+}
+
 TEST_F(CardEdit, ARenameKeepsThePositionAndTheOldProgram) {
     const long long line = EditedCardLine(db, "Crag Wyrm", "SV");
     ASSERT_TRUE(edit("[SV] - Crag Wyrm", [](TCardEditInput& in) { in.Name = "Crag Wyvern"; }).Ok);

@@ -288,6 +288,46 @@ TEST(Programs, MergeReplacesAddsSortedAndRemoves) {
               (std::vector<std::string>{"Ash Imp=A", "Dune Lurker=D", "Fen Crawler=NEW"}));
 }
 
+// Names are one name when they differ only in letter case, the accented capitals of the
+// Western code page included ("\xCF" is the capital of "\xEF"), as the order counts them; the
+// order looks at the name only, so entries of one name already in the file keep their order
+// and the first still counts; a name holding "=" gets no entry.
+TEST(Programs, MergeKeepsOneEntryPerNameAndTheOrder) {
+    const auto sorted = [](const std::vector<std::string>& lines) {
+        return std::is_sorted(lines.begin(), lines.end(),
+                              [](const auto& a, const auto& b) { return ProgramLineLess(a, b); });
+    };
+    struct Case {
+        std::vector<std::string> before;
+        std::string name, program;
+        bool changed;
+        std::vector<std::string> after;
+    } const cases[] = {
+        {{"Ash Imp=A", "\xCFron Golem=B"},
+         "\xEFRON golem",
+         "C",
+         true,
+         {"Ash Imp=A", "\xCFron Golem=C"}},
+        {{"Rook=D", "\xCFx=C"}, "\xEFx", "A", true, {"Rook=D", "\xCFx=A"}},
+        {{"\xCFx=C"}, "\xEFX", "", true, {}},
+        {{"Foo=Z", "foo=B"}, "Dune Lurker", "D", true, {"Dune Lurker=D", "Foo=Z", "foo=B"}},
+        {{"Foo=Z", "foo=B"}, "FOO", "A", true, {"Foo=A", "foo=B"}},
+        {{"Gale=B"}, "Gale Kestrel", "A", true, {"Gale Kestrel=A", "Gale=B"}},
+        {{"Foo=A"}, "Foo=Bar", "X", false, {"Foo=A"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> programs = c.before;
+        EXPECT_EQ(MergeProgram(programs, c.name, c.program), c.changed) << c.name;
+        EXPECT_EQ(programs, c.after) << c.name;
+        EXPECT_TRUE(sorted(programs)) << c.name;
+        if (!c.program.empty() && c.changed)
+            EXPECT_EQ(CardProgram(programs, c.name), c.program) << c.name;
+    }
+    EXPECT_EQ(CardProgram({"Foo=Z", "foo=B"}, "FOO"), "Z");
+    EXPECT_TRUE(SameCardName("\xC9bon Wisp", "\xE9BON wisp"));
+    EXPECT_FALSE(SameCardName("\xD7", "\xF7")); // the signs are no letters
+}
+
 TEST_F(DataFolder, ImportAddsCardsProgramsAndPutsTheEditionFirst) {
     WriteBytes(dir.File("thornmere.txt"), std::string(threeCards) +
                                               "///PROG CARD CODE\\\\\\\r\n"
