@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     TBaseList base;
     base.SetLines(lines);
-    const TCardFilter filter = TCardFilter::FromSettings(fuzz::SmallBase().Settings);
+    // The settings never change, so the filter is made once.
+    static const TCardFilter filter = TCardFilter::FromSettings(fuzz::SmallBase().Settings);
     TFindOptions options;
     options.Artist = options.PT = true;
     for (const std::string& line : lines) {

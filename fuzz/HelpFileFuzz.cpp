@@ -59,5 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     zandor::HelpViewer().ShowContents(file, &error);
     zandor::HelpViewer().hide();
+    // The program's event loop would deliver what showing and hiding posted; without it the
+    // posted updates pile up, and a long run grows by a little every input until it dies.
+    QCoreApplication::processEvents();
     return 0;
 }
