@@ -34,7 +34,8 @@ std::string JoinMemoLines(const std::vector<std::string>& lines);
 namespace maint {
 inline constexpr std::string_view CardNotFound = "Карта не найдена: ";
 inline constexpr std::string_view NameHoldsEquals =
-    "The program cannot be kept: \"programm.dat\" ends a card name at the first \"=\": ";
+    "Nothing was saved: a card with a program cannot have \"=\" in its name, since "
+    "\"programm.dat\" ends a name at the first \"=\": ";
 } // namespace maint
 
 // The line of the card named oldName of edition oldEdition (exact comparisons): the search
