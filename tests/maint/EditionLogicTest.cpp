@@ -303,11 +303,11 @@ TEST(Programs, MergeKeepsOneEntryPerNameAndTheOrder) {
         bool changed;
         std::vector<std::string> after;
     } const cases[] = {
-        {{"Ash Imp=A", "\xCFron Golem=B"},
-         "\xEFRON golem",
+        {{"Ash Imp=A", "\xCFvory Skiff=B"},
+         "\xEFVORY skiff",
          "C",
          true,
-         {"Ash Imp=A", "\xCFron Golem=C"}},
+         {"Ash Imp=A", "\xCFvory Skiff=C"}},
         {{"Rook=D", "\xCFx=C"}, "\xEFx", "A", true, {"Rook=D", "\xCFx=A"}},
         {{"\xCFx=C"}, "\xEFX", "", true, {}},
         {{"Foo=Z", "foo=B"}, "Dune Lurker", "D", true, {"Dune Lurker=D", "Foo=Z", "foo=B"}},
@@ -320,11 +320,12 @@ TEST(Programs, MergeKeepsOneEntryPerNameAndTheOrder) {
         EXPECT_EQ(MergeProgram(programs, c.name, c.program), c.changed) << c.name;
         EXPECT_EQ(programs, c.after) << c.name;
         EXPECT_TRUE(sorted(programs)) << c.name;
-        if (!c.program.empty() && c.changed)
+        if (!c.program.empty() && c.changed) {
             EXPECT_EQ(CardProgram(programs, c.name), c.program) << c.name;
+        }
     }
     EXPECT_EQ(CardProgram({"Foo=Z", "foo=B"}, "FOO"), "Z");
-    EXPECT_TRUE(SameCardName("\xC9bon Wisp", "\xE9BON wisp"));
+    EXPECT_TRUE(SameCardName("\xC9mber Wisp", "\xE9MBER wisp"));
     EXPECT_FALSE(SameCardName("\xD7", "\xF7")); // the signs are no letters
 }
 
