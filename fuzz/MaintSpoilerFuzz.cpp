@@ -23,14 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::pair<std::string, std::string>> expected{{"Ash Imp", "A"},
                                                               {"Fen Crawler", "B"}};
     std::vector<std::string> programs{"Ash Imp=A", "Fen Crawler=B"};
-    for (const auto& [name, program] : spoiler.Programs) {
+    for (const auto& entry : spoiler.Programs) {
+        const std::string& name = entry.first;
+        const std::string& program = entry.second;
         if (name.empty())
             std::abort();
         zandor::MergeProgram(programs, name, program);
         if (name.find('=') != std::string::npos)
             continue;
-        const auto same = std::find_if(expected.begin(), expected.end(), [&](const auto& entry) {
-            return zandor::SameCardName(entry.first, name);
+        const auto same = std::find_if(expected.begin(), expected.end(), [&](const auto& known) {
+            return zandor::SameCardName(known.first, name);
         });
         if (same != expected.end())
             same->second = program;
