@@ -212,13 +212,22 @@ bool IsNotFound(const TZandorCard& card) {
     return card.Name == NotFoundName;
 }
 
-std::string CardProgram(const std::vector<std::string>& programLines, std::string_view name) {
-    for (const std::string& line : programLines) {
+long long ProgramEntry(const std::vector<std::string>& programLines, std::string_view name) {
+    for (std::size_t i = 0; i < programLines.size(); ++i) {
+        const std::string_view line = programLines[i];
         const std::size_t eq = line.find('=');
-        if (eq != std::string::npos && SameCardName(std::string_view(line).substr(0, eq), name))
-            return line.substr(eq + 1);
+        if (eq != std::string_view::npos && SameCardName(line.substr(0, eq), name))
+            return static_cast<long long>(i);
     }
-    return {};
+    return -1;
+}
+
+std::string CardProgram(const std::vector<std::string>& programLines, std::string_view name) {
+    const long long entry = ProgramEntry(programLines, name);
+    if (entry < 0)
+        return {};
+    const std::string& line = programLines[static_cast<std::size_t>(entry)];
+    return line.substr(line.find('=') + 1);
 }
 
 bool SameCardName(std::string_view a, std::string_view b) {

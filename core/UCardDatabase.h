@@ -101,6 +101,8 @@ bool IsNotFound(const TZandorCard& card);
 // The program of a card from "programm.dat" (name=program, name compared without case,
 // the first entry of a name counting).
 std::string CardProgram(const std::vector<std::string>& programLines, std::string_view name);
+// The index of the entry that counts for name in "programm.dat"'s lines, or -1.
+long long ProgramEntry(const std::vector<std::string>& programLines, std::string_view name);
 // True when two card names differ at most in letter case, the accented letters of the
 // Western code page included: the same folding as the order of the data files, so that two
 // names the order counts as one are one name for the programs too.

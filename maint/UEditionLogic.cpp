@@ -185,16 +185,16 @@ bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
     // read back as the program of another card.
     if (name.find('=') != std::string_view::npos)
         return false;
-    for (std::size_t i = 0; i < programLines.size(); ++i) {
-        const std::string_view line = programLines[i];
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos || !SameCardName(line.substr(0, eq), name))
-            continue;
+    const long long entry = ProgramEntry(programLines, name);
+    if (entry >= 0) {
+        const std::size_t i = static_cast<std::size_t>(entry);
         if (program.empty()) {
             programLines.erase(programLines.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }
-        std::string replaced = std::string(line.substr(0, eq + 1)) + std::string(program);
+        const std::string_view line = programLines[i];
+        std::string replaced =
+            std::string(line.substr(0, line.find('=') + 1)) + std::string(program);
         if (replaced == line)
             return false;
         programLines[i] = std::move(replaced);
