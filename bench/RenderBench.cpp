@@ -157,15 +157,15 @@ const TFaceBench& faceBench() {
         MakeEditionSilhouette("BEN").save(QString::fromStdString(b.Data + "BEN_os.bmp"));
         MakeEditionColors("BEN", 'R').save(QString::fromStdString(b.Data + "BEN_R.bmp"));
         b.Frames = std::make_unique<TListImageZandorCard>(b.Data);
-        b.Card.Name = "Elvish Archdruid";
+        b.Card.Name = "Thornmoot Elder";
         b.Card.Edition = "BEN";
         b.Card.Color = "G";
         b.Card.Rarity = "R";
         b.Card.Cost = "1GG";
         b.Card.CardType = "Summon Elf";
-        b.Card.Text = "Other Elves you control get +1/+1. | < T > : Add < G > for each Elf you "
-                      "control. ^";
-        b.Card.Flavor = "The forest remembers every name. & -- Elvish saying &";
+        b.Card.Text = "Your other Thornfolk get +1/+1. | < T > : Add < G > for every two "
+                      "Thornfolk in play. ^";
+        b.Card.Flavor = "The forest remembers every name. & -- Thornmoot saying &";
         b.Card.PT = "2/2";
         b.Card.Artist = " Someone Else";
         const auto& data = artFile();

@@ -172,14 +172,14 @@ TEST(CountDeck, SortsCardsByTheirType) {
     TTestBase base({{"Bear", "ABC", "G", "C", "Summon Bear"},
                     {"Elf", "ABC", "G", "C", "Creature - Elf"},
                     {"Mossy Hollow", "ABC", "Lnd", "C", "Land"},
-                    {"Gaea's Cradle", "ABC", "Lnd", "R", "Legendary Land"},
+                    {"Wyrmroot Cradle", "ABC", "Lnd", "R", "Legendary Land"},
                     {"Giant Bloom", "ABC", "G", "C", "Instant"},
                     {"Goblin", "ABC", "R", "C", "Smn Goblin"},
                     {"Ember/Rime (Ember)", "ABC", "R", "U", "Creature"}},
                    {});
     const TCountResult result = CountDeck(
         {"// Creatures", "    4 [ABC] - Bear", "    3 [ABC] - Elf", "    2 [ABC] - Goblin",
-         "   10 [ABC] - Mossy Hollow", "    1 [ABC] - Gaea's Cradle", "    4 [ABC] - Giant Bloom",
+         "   10 [ABC] - Mossy Hollow", "    1 [ABC] - Wyrmroot Cradle", "    4 [ABC] - Giant Bloom",
          "    2 [ABC] - Ember/Rime", "    5 [ZZZ] - Gone Card", "", "SB: 3 [ABC] - Elf",
          "SB: 12 [ABC] - Mossy Hollow"},
         base.Db);
