@@ -1,6 +1,7 @@
 #include "render/UFonts.h"
 
 #include "render/UCombine.h"
+#include "render/URulesText.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -29,6 +30,8 @@ bool RegisterCardFonts() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/ZandorSymbols.ttf"));
     symbolsLoaded = id >= 0;
+    // Widths measured before the fonts were there belong to the fallback fonts.
+    ClearRulesMeasures();
     return symbolsLoaded;
 }
 

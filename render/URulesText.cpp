@@ -5,9 +5,12 @@
 #include "render/UCombine.h"
 #include "render/UFonts.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 namespace zandor {
 
@@ -57,6 +60,69 @@ struct TFaceState {
         return CardFont(family, Size, false, italic);
     }
 };
+
+// One font of the rules box with the widths of the strings measured in it so far.
+struct TFontMeasure {
+    QFontMetrics Metrics;
+    QHash<QString, int> Widths;
+};
+
+// Shaping a word is most of the cost of a layout: the fitting measures every word again at
+// each size it tries, and cards share most of their words. So the widths are kept between
+// layouts, per font. The fonts are few (three faces, upright or italic, sizes up to the
+// box's height). Words longer than any real one are measured each time, and the widths are
+// dropped all together when they pass a bound, so the table stays within a few MB.
+struct TMeasureCache {
+    std::unordered_map<std::uint32_t, TFontMeasure> Fonts;
+    std::size_t Widths = 0;
+};
+
+constexpr std::size_t MaxKeptWidths = 32768;
+constexpr qsizetype MaxKeptLength = 48;
+constexpr std::size_t MaxKeptFonts = 256;
+
+TMeasureCache& measureCache() {
+    thread_local TMeasureCache cache;
+    return cache;
+}
+
+// Entries stay where they are until the next layout begins (see startMeasuring), so a
+// reference taken during a layout stays good to its end.
+TFontMeasure& measureOf(const TFaceState& face, bool italic) {
+    const std::uint32_t key = static_cast<std::uint32_t>(face.Face) | (italic ? 4U : 0U) |
+                              (static_cast<std::uint32_t>(face.Size) << 3);
+    auto& fonts = measureCache().Fonts;
+    auto found = fonts.find(key);
+    if (found == fonts.end())
+        found =
+            fonts.emplace(key, TFontMeasure{CardMetrics(face.fontWithItalic(italic)), {}}).first;
+    return found->second;
+}
+
+void startMeasuring() {
+    TMeasureCache& cache = measureCache();
+    if (cache.Fonts.size() > MaxKeptFonts) {
+        cache.Fonts.clear();
+        cache.Widths = 0;
+    }
+}
+
+int widthIn(TFontMeasure& font, const QString& s) {
+    if (s.size() > MaxKeptLength)
+        return font.Metrics.horizontalAdvance(s);
+    const auto found = font.Widths.constFind(s);
+    if (found != font.Widths.cend())
+        return *found;
+    TMeasureCache& cache = measureCache();
+    if (++cache.Widths > MaxKeptWidths) {
+        for (auto& [key, kept] : cache.Fonts)
+            kept.Widths.clear();
+        cache.Widths = 1;
+    }
+    const int width = font.Metrics.horizontalAdvance(s);
+    font.Widths.insert(s, width);
+    return width;
+}
 
 // Discs are drawn without antialiasing: a grey edge pixel, combined once by AND and once by
 // OR-NOT, would come out as a light rim around the disc.
@@ -131,11 +197,11 @@ constexpr int MaxFittingPasses = 64;
 // Width of the words after index from up to and including the next word with token
 // `until`, one space added after each word before it.
 int alignedWidth(const std::vector<TWord>& words, std::size_t from, TToken until,
-                 const QFontMetrics& metrics) {
-    const int space = metrics.horizontalAdvance(QLatin1Char(' '));
+                 TFontMeasure& font) {
+    const int space = font.Metrics.horizontalAdvance(QLatin1Char(' '));
     int width = 0;
     for (std::size_t k = from; k < words.size(); ++k) {
-        width += metrics.horizontalAdvance(words[k].Text);
+        width += widthIn(font, words[k].Text);
         if (words[k].Token == until)
             break;
         width += space;
@@ -163,6 +229,12 @@ std::vector<std::string> RulesWords(std::string_view text, std::string_view flav
     return words;
 }
 
+void ClearRulesMeasures() {
+    TMeasureCache& cache = measureCache();
+    cache.Fonts.clear();
+    cache.Widths = 0;
+}
+
 std::string RulesCutMessage(std::string_view cardName) {
     return "The rules text of \"" + std::string(cardName) + "\" is longer than " +
            std::to_string(MaxRulesTextLength) + " characters; only its start is shown.";
@@ -175,6 +247,7 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
         text = text.substr(0, MaxRulesTextLength);
         flavor = flavor.substr(0, MaxRulesTextLength - text.size());
     }
+    startMeasuring();
     const std::vector<std::string> list = RulesWords(text, flavor);
     std::vector<TWord> words;
     words.reserve(list.size());
@@ -195,23 +268,23 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
     for (int pass = 0; pass < MaxFittingPasses; ++pass) {
         int x = 0;
         y = 0;
-        QFontMetrics metrics = CardMetrics(face.font());
+        TFontMeasure* measure = &measureOf(face, face.Italic);
         for (const TWord& word : words) {
             switch (word.Token) {
             case TToken::FlavorStart:
                 face.Face = TFaceState::Flavor;
                 face.Italic = true;
-                metrics = CardMetrics(face.font());
+                measure = &measureOf(face, face.Italic);
                 break;
             case TToken::FlavorEnd:
             case TToken::SymbolEnd:
                 face.Face = TFaceState::Text;
                 face.Italic = false;
-                metrics = CardMetrics(face.font());
+                measure = &measureOf(face, face.Italic);
                 break;
             case TToken::SymbolStart:
                 face.Face = TFaceState::Symbol;
-                metrics = CardMetrics(face.font());
+                measure = &measureOf(face, face.Italic);
                 break;
             case TToken::Right:
             case TToken::Centre:
@@ -220,26 +293,26 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
             case TToken::Larger:
                 face.Size = stepSize(face.Size,
                                      word.Token == TToken::Smaller ? -sizeStep : sizeStep, largest);
-                metrics = CardMetrics(face.font());
+                measure = &measureOf(face, face.Italic);
                 break;
             case TToken::Paragraph:
                 x = 0;
-                y += metrics.height() + metrics.height() / 4;
+                y += measure->Metrics.height() + measure->Metrics.height() / 4;
                 break;
             case TToken::LineBreak:
                 x = 0;
-                y += metrics.height();
+                y += measure->Metrics.height();
                 break;
             case TToken::Word: {
-                const int w = metrics.horizontalAdvance(word.Text);
+                const int w = widthIn(*measure, word.Text);
                 if (x == 0) {
                     x = w;
                 } else {
-                    const int spaced = metrics.horizontalAdvance(word.Spaced);
+                    const int spaced = widthIn(*measure, word.Spaced);
                     if (x + spaced < width) {
                         x += spaced;
                     } else {
-                        y += metrics.height();
+                        y += measure->Metrics.height();
                         x = w;
                     }
                 }
@@ -247,7 +320,7 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
             }
             }
         }
-        lineHeight = metrics.height();
+        lineHeight = measure->Metrics.height();
         if (height - lineHeight < y && face.Size != 1)
             face.Size -= 1;
         else
@@ -271,14 +344,14 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
     TFaceState discFace;
     discFace.Face = TFaceState::Symbol;
     discFace.Size = face.Size;
-    QFontMetrics metrics = CardMetrics(face.font());
+    TFontMeasure* measure = &measureOf(face, face.Italic);
     QFontMetrics discMetrics = CardMetrics(discFace.font());
     ink.setFont(face.font());
     mask.setFont(discFont(discFace.Size));
     colour.setFont(discFont(discFace.Size));
     const QString disc = QStringLiteral("o");
     const auto setFace = [&] {
-        metrics = CardMetrics(face.font());
+        measure = &measureOf(face, face.Italic);
         ink.setFont(face.font());
     };
     int x = 0;
@@ -289,14 +362,14 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
         switch (word.Token) {
         case TToken::Paragraph:
             x = 0;
-            y += metrics.height() + metrics.height() / 4;
+            y += measure->Metrics.height() + measure->Metrics.height() / 4;
             break;
         case TToken::LineBreak:
             x = 0;
-            y += metrics.height();
+            y += measure->Metrics.height();
             break;
         case TToken::FlavorStart:
-            d = metrics.height() - discMetrics.height();
+            d = measure->Metrics.height() - discMetrics.height();
             face.Face = TFaceState::Flavor;
             face.Italic = true;
             setFace();
@@ -308,7 +381,7 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
             d = 0;
             break;
         case TToken::SymbolStart:
-            d = metrics.height() - discMetrics.height();
+            d = measure->Metrics.height() - discMetrics.height();
             face.Face = TFaceState::Symbol;
             setFace();
             break;
@@ -318,10 +391,10 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
             d = 0;
             break;
         case TToken::Right:
-            x = width - alignedWidth(words, i + 1, TToken::Right, metrics);
+            x = width - alignedWidth(words, i + 1, TToken::Right, *measure);
             break;
         case TToken::Centre:
-            x = (width - alignedWidth(words, i + 1, TToken::Centre, metrics)) / 2;
+            x = (width - alignedWidth(words, i + 1, TToken::Centre, *measure)) / 2;
             break;
         case TToken::Smaller:
         case TToken::Larger: {
@@ -339,17 +412,17 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
             const QString* drawn = &word.Text;
             int at = x;
             int first = x; // where the word's first character falls
-            const int w = metrics.horizontalAdvance(word.Text);
+            const int w = widthIn(*measure, word.Text);
             if (x == 0) {
                 x = w;
             } else {
-                const int spaced = metrics.horizontalAdvance(word.Spaced);
+                const int spaced = widthIn(*measure, word.Spaced);
                 if (x > 0 && x + spaced < width) {
                     drawn = &word.Spaced;
-                    first = x + metrics.horizontalAdvance(QLatin1Char(' '));
+                    first = x + measure->Metrics.horizontalAdvance(QLatin1Char(' '));
                     x += spaced;
                 } else {
-                    y += CardMetrics(face.fontWithItalic(false)).height();
+                    y += measureOf(face, false).Metrics.height();
                     at = 0;
                     first = 0;
                     x = w;
@@ -366,10 +439,10 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
                         colour.setPen(QColor(ink.R, ink.G, ink.B));
                         DrawOpaqueText(colour, discMetrics, cx, top, disc);
                     }
-                    cx += metrics.horizontalAdvance(fromBytes(symbol));
+                    cx += widthIn(*measure, fromBytes(symbol));
                 }
             }
-            DrawOpaqueText(ink, metrics, at, top, *drawn);
+            DrawOpaqueText(ink, measure->Metrics, at, top, *drawn);
             break;
         }
         }

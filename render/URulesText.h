@@ -1,6 +1,6 @@
 // The rules box and the cost line: rules and flavour text cut into words, fitted into the
 // box by shrinking the font, drawn with their markup tokens and mana symbols on discs.
-// Everything here lives for one call.
+// Only the widths of measured words are kept between calls, per thread.
 #pragma once
 
 #include <QImage>
@@ -36,6 +36,9 @@ inline constexpr std::size_t MaxRulesTextLength = 4000;
 // MaxRulesTextLength is cut off, and layers.Cut says so.
 void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, int height,
                     int startSize, int sizeStep, TRulesLayers& layers);
+
+// Drops the word widths kept from earlier layouts; the next layout measures afresh.
+void ClearRulesMeasures();
 
 // What a window says of a card whose rules text was cut.
 std::string RulesCutMessage(std::string_view cardName);

@@ -309,3 +309,42 @@ TEST(RulesBox, AHugeTextIsCutToTheLongestACardCanHaveAndSaysSo) {
         }
     }
 }
+
+TEST(RulesBox, KeptWordWidthsGiveTheSamePicturesAsMeasuringAfresh) {
+    // One word in every font the box uses: rules, flavour (italic), symbols, other sizes,
+    // glued to punctuation and alone; a width kept for the wrong font would move the words.
+    const struct {
+        std::string text, flavor;
+        int start, step;
+    } cases[] = {
+        {"Vellwick gains Vellwick. ^", "Vellwick Vellwick, Vellwick.", 8, 1},
+        {"} } Vellwick Vellwick { Vellwick. Vellwick Vellwick Vellwick Vellwick", "", 12, 2},
+        {"< Vellwick > Vellwick &| Vellwick % Vellwick % & Vellwick &", "", 7, 1},
+        {"Vellwick Vellwick Vellwick Vellwick Vellwick Vellwick Vellwick Vellwick Vellwick "
+         "Vellwick Vellwick Vellwick Vellwick Vellwick Vellwick Vellwick Vellwick Vellwick ^",
+         "Vellwick", 10, 1},
+        // The symbol font and the rules font at a size no other case reaches.
+        {"< } Vellwick Vellwick >", "", 20, 1},
+        {"} Vellwick Vellwick", "", 20, 1},
+    };
+    std::vector<TRulesLayers> fresh;
+    for (const auto& c : cases) {
+        ClearRulesMeasures();
+        fresh.emplace_back();
+        LayoutRulesBox(c.text, c.flavor, 180, 90, c.start, c.step, fresh.back());
+    }
+    // Every case measured once more after all the others, in both orders.
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const std::size_t i = round == 0 ? k : std::size(cases) - 1 - k;
+            TRulesLayers kept;
+            LayoutRulesBox(cases[i].text, cases[i].flavor, 180, 90, cases[i].start, cases[i].step,
+                           kept);
+            EXPECT_EQ(kept.TextSize, fresh[i].TextSize) << i;
+            EXPECT_EQ(kept.Top, fresh[i].Top) << i;
+            EXPECT_EQ(kept.Text, fresh[i].Text) << i;
+            EXPECT_EQ(kept.DiscMask, fresh[i].DiscMask) << i;
+            EXPECT_EQ(kept.DiscColor, fresh[i].DiscColor) << i;
+        }
+    }
+}
