@@ -203,8 +203,16 @@ bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
     // A card without a program needs no entry.
     if (program.empty())
         return false;
-    programLines.push_back(std::string(name) + "=" + std::string(program));
-    SortProgramLines(programLines);
+    // The list is kept sorted, so the entry goes in after every entry that sorts the same,
+    // where a stable sort would put it; a list out of order (edited by hand) is sorted first.
+    const auto less = [](const std::string& a, const std::string& b) {
+        return ProgramLineLess(a, b);
+    };
+    if (!std::is_sorted(programLines.begin(), programLines.end(), less))
+        SortProgramLines(programLines);
+    std::string added = std::string(name) + "=" + std::string(program);
+    const auto at = std::upper_bound(programLines.begin(), programLines.end(), added, less);
+    programLines.insert(at, std::move(added));
     return true;
 }
 

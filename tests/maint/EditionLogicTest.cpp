@@ -314,6 +314,12 @@ TEST(Programs, MergeKeepsOneEntryPerNameAndTheOrder) {
         {{"Foo=Z", "foo=B"}, "FOO", "A", true, {"Foo=A", "foo=B"}},
         {{"Gale=B"}, "Gale Kestrel", "A", true, {"Gale Kestrel=A", "Gale=B"}},
         {{"Foo=A"}, "Foo=Bar", "X", false, {"Foo=A"}},
+        // A list edited by hand out of order is sorted, and entries of one name keep theirs.
+        {{"Zed=Z", "foo=B", "Ash Imp=A", "Foo=Z"},
+         "Kite",
+         "K",
+         true,
+         {"Ash Imp=A", "foo=B", "Foo=Z", "Kite=K", "Zed=Z"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> programs = c.before;
