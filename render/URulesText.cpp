@@ -100,11 +100,8 @@ TFontMeasure& measureOf(const TFaceState& face, bool italic) {
 }
 
 void startMeasuring() {
-    TMeasureCache& cache = measureCache();
-    if (cache.Fonts.size() > MaxKeptFonts) {
-        cache.Fonts.clear();
-        cache.Widths = 0;
-    }
+    if (measureCache().Fonts.size() > MaxKeptFonts)
+        ClearRulesMeasures();
 }
 
 int widthIn(TFontMeasure& font, const QString& s) {
