@@ -118,7 +118,11 @@ void CombineOrNotRows(QImage& target, int x, int y, const QImage& source, int fi
 
 void DrawOpaqueText(QPainter& painter, const QFontMetrics& metrics, int x, int top,
                     const QString& text) {
-    const int width = metrics.horizontalAdvance(text);
+    DrawOpaqueText(painter, metrics, x, top, text, metrics.horizontalAdvance(text));
+}
+
+void DrawOpaqueText(QPainter& painter, const QFontMetrics& metrics, int x, int top,
+                    const QString& text, int width) {
     if (width > 0)
         painter.fillRect(QRect(x, top, width, metrics.height()), Qt::white);
     painter.drawText(QPoint(x, top + metrics.ascent()), text);

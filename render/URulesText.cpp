@@ -52,7 +52,6 @@ struct TFaceState {
     bool Italic = false;
     int Size = 8;
 
-    QFont font() const { return fontWithItalic(Italic); }
     QFont fontWithItalic(bool italic) const {
         const QString& family = Face == Symbol   ? SymbolFontFamily
                                 : Face == Flavor ? TitleFontFamily
@@ -61,8 +60,12 @@ struct TFaceState {
     }
 };
 
-// One font of the rules box with the widths of the strings measured in it so far.
+// One font of the rules box with the widths of the strings measured in it so far. The
+// painters draw with this same font object: a new one for every change of face would make
+// Qt look the font up again, and when its cache of fonts is full (many sizes, fallback
+// faces for unusual characters) load it again from disk.
 struct TFontMeasure {
+    QFont Font;
     QFontMetrics Metrics;
     QHash<QString, int> Widths;
 };
@@ -93,9 +96,11 @@ TFontMeasure& measureOf(const TFaceState& face, bool italic) {
                               (static_cast<std::uint32_t>(face.Size) << 3);
     auto& fonts = measureCache().Fonts;
     auto found = fonts.find(key);
-    if (found == fonts.end())
-        found =
-            fonts.emplace(key, TFontMeasure{CardMetrics(face.fontWithItalic(italic)), {}}).first;
+    if (found == fonts.end()) {
+        QFont font = face.fontWithItalic(italic);
+        QFontMetrics metrics = CardMetrics(font);
+        found = fonts.emplace(key, TFontMeasure{std::move(font), std::move(metrics), {}}).first;
+    }
     return found->second;
 }
 
@@ -127,6 +132,21 @@ QFont discFont(int size) {
     QFont font = CardFont(SymbolFontFamily, size);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// The font the discs under cost symbols are drawn with; its widths are not used. Measuring
+// the disc once loads the font's engine into the kept font, so Qt's cache keeps it.
+const QFont& discFontOf(int size) {
+    const std::uint32_t key = 3U | (static_cast<std::uint32_t>(size) << 3);
+    auto& fonts = measureCache().Fonts;
+    auto found = fonts.find(key);
+    if (found == fonts.end()) {
+        QFont font = discFont(size);
+        QFontMetrics metrics = CardMetrics(font);
+        (void)metrics.horizontalAdvance(QLatin1Char('o'));
+        found = fonts.emplace(key, TFontMeasure{std::move(font), std::move(metrics), {}}).first;
+    }
+    return found->second.Font;
 }
 
 // Sizes below 1 point do not exist; "{" stops there. "}" stops at the largest size of the
@@ -262,10 +282,14 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
     face.Size = std::max(1, startSize);
     int y = 0;
     int lineHeight = 0;
-    for (int pass = 0; pass < MaxFittingPasses; ++pass) {
+    // One pass at the size in `face`; `face` ends as the words leave it. Once the block is
+    // taller than the box (y only grows) the pass cannot fit, so a pass that may stop there
+    // only follows the changes of font from that word on and says it stopped.
+    const auto fittingPass = [&](bool mayStop) {
         int x = 0;
         y = 0;
         TFontMeasure* measure = &measureOf(face, face.Italic);
+        bool over = false;
         for (const TWord& word : words) {
             switch (word.Token) {
             case TToken::FlavorStart:
@@ -301,6 +325,8 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
                 y += measure->Metrics.height();
                 break;
             case TToken::Word: {
+                if (over)
+                    break;
                 const int w = widthIn(*measure, word.Text);
                 if (x == 0) {
                     x = w;
@@ -316,8 +342,19 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
                 break;
             }
             }
+            over = mayStop && y > height;
         }
         lineHeight = measure->Metrics.height();
+        return over;
+    };
+    for (int pass = 0; pass < MaxFittingPasses; ++pass) {
+        const TFaceState start = face;
+        const bool stopped = fittingPass(true);
+        // The last pass gives the block its height, so it is walked to its end.
+        if (stopped && (face.Size == 1 || pass + 1 == MaxFittingPasses)) {
+            face = start;
+            fittingPass(false);
+        }
         if (height - lineHeight < y && face.Size != 1)
             face.Size -= 1;
         else
@@ -342,14 +379,15 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
     discFace.Face = TFaceState::Symbol;
     discFace.Size = face.Size;
     TFontMeasure* measure = &measureOf(face, face.Italic);
-    QFontMetrics discMetrics = CardMetrics(discFace.font());
-    ink.setFont(face.font());
-    mask.setFont(discFont(discFace.Size));
-    colour.setFont(discFont(discFace.Size));
+    QFontMetrics discMetrics = measureOf(discFace, false).Metrics;
+    ink.setFont(measure->Font);
+    mask.setFont(discFontOf(discFace.Size));
+    colour.setFont(discFontOf(discFace.Size));
     const QString disc = QStringLiteral("o");
+    int discWidth = discMetrics.horizontalAdvance(disc);
     const auto setFace = [&] {
         measure = &measureOf(face, face.Italic);
-        ink.setFont(face.font());
+        ink.setFont(measure->Font);
     };
     int x = 0;
     int d = 0;
@@ -400,9 +438,10 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
             setFace();
             // Both disc layers follow, so a mask disc never shows around a smaller colour disc.
             discFace.Size = stepSize(discFace.Size, step, largest);
-            discMetrics = CardMetrics(discFace.font());
-            mask.setFont(discFont(discFace.Size));
-            colour.setFont(discFont(discFace.Size));
+            discMetrics = measureOf(discFace, false).Metrics;
+            discWidth = discMetrics.horizontalAdvance(disc);
+            mask.setFont(discFontOf(discFace.Size));
+            colour.setFont(discFontOf(discFace.Size));
             break;
         }
         case TToken::Word: {
@@ -410,12 +449,14 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
             int at = x;
             int first = x; // where the word's first character falls
             const int w = widthIn(*measure, word.Text);
+            int drawnWidth = w;
             if (x == 0) {
                 x = w;
             } else {
                 const int spaced = widthIn(*measure, word.Spaced);
                 if (x > 0 && x + spaced < width) {
                     drawn = &word.Spaced;
+                    drawnWidth = spaced;
                     first = x + measure->Metrics.horizontalAdvance(QLatin1Char(' '));
                     x += spaced;
                 } else {
@@ -432,14 +473,14 @@ void LayoutRulesBox(std::string_view text, std::string_view flavor, int width, i
                     const std::string_view symbol(&c, 1);
                     if (IsCostSymbol(symbol)) {
                         const TRGB ink = SymbolInkColor(symbol);
-                        DrawOpaqueText(mask, discMetrics, cx, top, disc);
+                        DrawOpaqueText(mask, discMetrics, cx, top, disc, discWidth);
                         colour.setPen(QColor(ink.R, ink.G, ink.B));
-                        DrawOpaqueText(colour, discMetrics, cx, top, disc);
+                        DrawOpaqueText(colour, discMetrics, cx, top, disc, discWidth);
                     }
                     cx += widthIn(*measure, fromBytes(symbol));
                 }
             }
-            DrawOpaqueText(ink, measure->Metrics, at, top, *drawn);
+            DrawOpaqueText(ink, measure->Metrics, at, top, *drawn, drawnWidth);
             break;
         }
         }

@@ -134,6 +134,21 @@ TEST(RulesBox, FittingShrinksFromTheStartSizeUntilTheTextFits) {
     LayoutRulesBox(huge, "", 180, 90, 8, 1, layers);
     EXPECT_EQ(layers.TextSize, 1);
     EXPECT_LT(layers.Top, 0);
+    // Such a block is centred on all of its lines, not on where it first overflowed: the
+    // second half of the lines lifts the top as far again as the first half did. Here the
+    // lines come from wrapping, one word to a line in a narrow box.
+    std::string wrapped;
+    for (int i = 0; i < 300; ++i)
+        wrapped += "overflowing ";
+    for (const std::string& text : {wrapped, huge}) {
+        LayoutRulesBox(text, "", 12, 90, 8, 1, layers);
+        ASSERT_EQ(layers.TextSize, 1);
+        ASSERT_FALSE(layers.Cut);
+        const int wholeTop = layers.Top;
+        LayoutRulesBox(text.substr(0, text.size() / 2), "", 12, 90, 8, 1, layers);
+        EXPECT_EQ(layers.TextSize, 1);
+        EXPECT_NEAR(wholeTop - layers.Top, layers.Top - 45, 3) << text.substr(0, 20);
+    }
 
     // An unclosed "}" grows the font by one step at the end of every pass, and the pass
     // that does not fit takes that step back: the size never shrinks, yet the loop ends,
