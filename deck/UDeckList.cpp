@@ -109,6 +109,11 @@ TDeckResult TDeckList::add(std::string_view baseLine, TDeckLineKind kind) {
     const std::string part = DeckCardPart(baseLine);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const std::string& line = m_lines[i];
+        // A line's card part is its end after a blank, so most lines are passed over by
+        // their last characters alone.
+        if (!part.empty() && !(line.size() > part.size() && line.ends_with(part) &&
+                               line[line.size() - part.size() - 1] == ' '))
+            continue;
         if (DeckLineKind(line) != kind || DeckLineCardPart(line) != part)
             continue;
         TDeckEntry entry;
