@@ -173,16 +173,8 @@ TSpoiler ParseSpoiler(const std::vector<std::string>& lines, const TSpoilerKeys&
     return spoiler;
 }
 
-namespace {
-
-bool programLess(const std::string& a, const std::string& b) {
-    return ProgramLineLess(a, b);
-}
-
-} // namespace
-
 void SortProgramLines(std::vector<std::string>& programLines) {
-    std::stable_sort(programLines.begin(), programLines.end(), programLess);
+    std::stable_sort(programLines.begin(), programLines.end(), ProgramLineLess);
 }
 
 bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
@@ -211,10 +203,11 @@ bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
         return false;
     // The list is kept sorted, so the entry goes in after every entry that sorts the same,
     // where a stable sort would put it; a list out of order (edited by hand) is sorted first.
-    if (!std::is_sorted(programLines.begin(), programLines.end(), programLess))
+    if (!std::is_sorted(programLines.begin(), programLines.end(), ProgramLineLess))
         SortProgramLines(programLines);
     std::string added = std::string(name) + "=" + std::string(program);
-    const auto at = std::upper_bound(programLines.begin(), programLines.end(), added, programLess);
+    const auto at =
+        std::upper_bound(programLines.begin(), programLines.end(), added, ProgramLineLess);
     programLines.insert(at, std::move(added));
     return true;
 }

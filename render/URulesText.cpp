@@ -89,19 +89,24 @@ TMeasureCache& measureCache() {
     return cache;
 }
 
-// Entries stay where they are until the next layout begins (see startMeasuring), so a
-// reference taken during a layout stays good to its end.
-TFontMeasure& measureOf(const TFaceState& face, bool italic) {
-    const std::uint32_t key = static_cast<std::uint32_t>(face.Face) | (italic ? 4U : 0U) |
-                              (static_cast<std::uint32_t>(face.Size) << 3);
+// Finds the font kept under `key`, or makes it with `makeFont` and keeps it. Entries stay
+// where they are until the next layout begins (see startMeasuring), so a reference taken
+// during a layout stays good to its end.
+template <typename TMakeFont> TFontMeasure& keptFont(std::uint32_t key, TMakeFont makeFont) {
     auto& fonts = measureCache().Fonts;
     auto found = fonts.find(key);
     if (found == fonts.end()) {
-        QFont font = face.fontWithItalic(italic);
+        QFont font = makeFont();
         QFontMetrics metrics = CardMetrics(font);
         found = fonts.emplace(key, TFontMeasure{std::move(font), std::move(metrics), {}}).first;
     }
     return found->second;
+}
+
+TFontMeasure& measureOf(const TFaceState& face, bool italic) {
+    const std::uint32_t key = static_cast<std::uint32_t>(face.Face) | (italic ? 4U : 0U) |
+                              (static_cast<std::uint32_t>(face.Size) << 3);
+    return keptFont(key, [&] { return face.fontWithItalic(italic); });
 }
 
 void startMeasuring() {
@@ -135,18 +140,17 @@ QFont discFont(int size) {
 }
 
 // The font the discs under cost symbols are drawn with; its widths are not used. Measuring
-// the disc once loads the font's engine into the kept font, so Qt's cache keeps it.
+// the disc once when the font is made loads its engine into the kept font, so Qt's cache
+// keeps it.
 const QFont& discFontOf(int size) {
     const std::uint32_t key = 3U | (static_cast<std::uint32_t>(size) << 3);
-    auto& fonts = measureCache().Fonts;
-    auto found = fonts.find(key);
-    if (found == fonts.end()) {
-        QFont font = discFont(size);
-        QFontMetrics metrics = CardMetrics(font);
-        (void)metrics.horizontalAdvance(QLatin1Char('o'));
-        found = fonts.emplace(key, TFontMeasure{std::move(font), std::move(metrics), {}}).first;
-    }
-    return found->second.Font;
+    return keptFont(key,
+                    [size] {
+                        QFont font = discFont(size);
+                        (void)CardMetrics(font).horizontalAdvance(QLatin1Char('o'));
+                        return font;
+                    })
+        .Font;
 }
 
 // Sizes below 1 point do not exist; "{" stops there. "}" stops at the largest size of the
