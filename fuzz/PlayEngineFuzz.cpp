@@ -11,9 +11,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,7 +38,11 @@ bool isToken(const TZandorCardObj& card) {
 
 // Returns the number of non-token cards in the game.
 int checkInvariants(const TPlayerTest& game) {
-    std::set<const TZandorCardObj*> seen;
+    // Runs after every step: the card list is kept between calls and checked for repeats
+    // once sorted, so the check allocates nothing (a set of cards per step made the whole
+    // target a sixth slower under the sanitizer's allocator).
+    static std::vector<const TZandorCardObj*> seen;
+    seen.clear();
     int cards = 0;
     for (const TPlayerObj* player : {&game.Player1(), &game.Player2()}) {
         for (const TCardZone* zone :
@@ -46,7 +50,7 @@ int checkInvariants(const TPlayerTest& game) {
             check(zone->Last() >= -1);
             for (const TZoneItem& item : zone->Items()) {
                 check(item.Card != nullptr);
-                check(seen.insert(item.Card.get()).second);
+                seen.push_back(item.Card.get());
                 check(!isToken(*item.Card));
                 check(item.Card->Play.StabIndex == -1);
                 check(item.Card->Received.empty());
@@ -60,7 +64,7 @@ int checkInvariants(const TPlayerTest& game) {
     for (int i = 0; i < table.Count(); ++i) {
         const TZandorCardObj* card = table.Card(i);
         check(card != nullptr);
-        check(seen.insert(card).second);
+        seen.push_back(card);
         if (!isToken(*card))
             ++cards;
         const TMCardPlay& play = card->Play;
@@ -81,6 +85,8 @@ int checkInvariants(const TPlayerTest& game) {
         check(play.Owner == "Player1" || play.Owner == "Player2");
     }
     check(owners == static_cast<int>(game.Stabs().size()));
+    std::sort(seen.begin(), seen.end());
+    check(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
     return cards;
 }
 
