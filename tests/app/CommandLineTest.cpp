@@ -3,6 +3,8 @@
 #include "tests/testkit/TestKit.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <sstream>
 
 using namespace zandor;
@@ -111,4 +113,184 @@ TEST_F(Cli, AnUnknownOptionIsRefusedByNameWithTheUsage) {
     }
     // The known ones still work, and a value that looks like an option is a value.
     EXPECT_EQ(run({"find", "\xC3\x86rnwood Lantern", "--edition", "QKL"}), 0) << err.str();
+}
+
+namespace {
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+} // namespace
+
+TEST(CommandRegistry, EveryCommandIsDeclaredWholeAndOnce) {
+    const std::vector<TCommand>& commands = CommandRegistry();
+    ASSERT_FALSE(commands.empty());
+    std::map<std::string, const TCommandOption*> options;
+    std::set<std::vector<std::string>> words;
+    for (const TCommand& command : commands) {
+        const std::string name = joined(command.Words);
+        EXPECT_TRUE(words.insert(command.Words).second) << name << " is declared twice";
+        EXPECT_NE(command.Run, nullptr) << name;
+        EXPECT_FALSE(command.Help.empty()) << name;
+        EXPECT_EQ(command.Help.find('\n'), std::string::npos) << name;
+        EXPECT_LE(command.MinArguments, command.MaxArguments) << name;
+        EXPECT_EQ(command.Arguments.empty(), command.MaxArguments == 0) << name;
+        for (const TCommandOption& option : command.Options) {
+            EXPECT_EQ(option.Name.rfind("--", 0), 0u) << name << " " << option.Name;
+            EXPECT_FALSE(option.Help.empty()) << name << " " << option.Name;
+            // Options are read before the command is known: one option, one meaning.
+            const auto [known, first] = options.emplace(option.Name, &option);
+            if (!first) {
+                EXPECT_EQ(known->second->Value.empty(), option.Value.empty())
+                    << option.Name << " takes a value in one command and not in another";
+                EXPECT_EQ(known->second->Repeated, option.Repeated) << option.Name;
+            }
+            for (const TCommandOption& global : GlobalOptions())
+                EXPECT_NE(global.Name, option.Name) << name;
+        }
+    }
+    // A group word is never also a command of its own.
+    for (const TCommand& command : commands) {
+        if (command.Words.size() == 1) {
+            EXPECT_TRUE(SubCommandWords(commands, command.Words[0]).empty()) << command.Words[0];
+        }
+    }
+}
+
+TEST_F(Cli, EveryCommandsHelpExitsZeroAndNamesItsOptions) {
+    const std::vector<TCommand>& commands = CommandRegistry();
+    std::set<std::string> groups;
+    for (const TCommand& command : commands) {
+        const std::string name = joined(command.Words);
+        out.str("");
+        err.str("");
+        std::vector<std::string> args = command.Words;
+        args.push_back("--help");
+        ASSERT_EQ(run(args), 0) << name << err.str();
+        EXPECT_EQ(err.str(), "") << name;
+        const std::string help = out.str();
+        EXPECT_EQ(help.rfind("Usage: zandor " + name, 0), 0u) << help;
+        EXPECT_NE(help.find(command.Help), std::string::npos) << help;
+        for (const TCommandOption& option : command.Options) {
+            EXPECT_NE(help.find(option.Name + (option.Value.empty() ? "" : " " + option.Value)),
+                      std::string::npos)
+                << name << " " << option.Name;
+            EXPECT_NE(help.find(option.Help), std::string::npos) << name << " " << option.Name;
+        }
+        if (command.Words.size() > 1)
+            groups.insert(command.Words[0]);
+    }
+    // A group's help lists its sub-commands; the global text lists every command.
+    for (const std::string& group : groups) {
+        out.str("");
+        ASSERT_EQ(run({group, "--help"}), 0) << group;
+        for (const std::string& word : SubCommandWords(commands, group))
+            EXPECT_NE(out.str().find("  " + group + " " + word), std::string::npos) << word;
+    }
+    out.str("");
+    ASSERT_EQ(run({"--help"}), 0);
+    for (const TCommand& command : commands)
+        EXPECT_NE(out.str().find("  " + joined(command.Words)), std::string::npos)
+            << joined(command.Words);
+    EXPECT_NE(out.str().find("Data folder in use: " + dir.Path()), std::string::npos);
+}
+
+// Every way of getting a command's arguments wrong, worked out from its declaration: each
+// ends with 2, prints nothing on standard output, and shows the command's usage.
+TEST_F(Cli, EveryMisuseOfEveryCommandExitsTwoWithItsUsage) {
+    const std::vector<TCommand>& commands = CommandRegistry();
+    const auto valueFor = [](const TCommandOption& option) {
+        return option.Value.empty() ? std::vector<std::string>{option.Name}
+                                    : std::vector<std::string>{option.Name, "x"};
+    };
+    for (const TCommand& command : commands) {
+        const std::string name = joined(command.Words);
+        std::vector<std::string> required;
+        for (const TCommandOption& option : command.Options)
+            if (option.Required)
+                for (const std::string& word : valueFor(option))
+                    required.push_back(word);
+        const auto call = [&](std::size_t arguments, std::vector<std::string> extra) {
+            std::vector<std::string> args = command.Words;
+            for (std::size_t i = 0; i < arguments; ++i)
+                args.push_back("x" + std::to_string(i));
+            args.insert(args.end(), extra.begin(), extra.end());
+            return args;
+        };
+        struct TMisuse {
+            std::string What;
+            std::vector<std::string> Args;
+            std::string Says;
+        };
+        std::vector<TMisuse> misuses;
+        std::vector<std::string> unknown = required;
+        unknown.push_back("--no-such-option");
+        misuses.push_back({"an unknown option", call(command.MinArguments, unknown),
+                           "unknown option \"--no-such-option\""});
+        // An option another command declares is still refused, naming it.
+        const TCommandOption* foreign = nullptr;
+        for (const TCommand& other : commands)
+            for (const TCommandOption& option : other.Options)
+                if (!foreign && !FindCommandOption(command, option.Name))
+                    foreign = &option;
+        ASSERT_NE(foreign, nullptr) << name;
+        std::vector<std::string> withForeign = required;
+        for (const std::string& word : valueFor(*foreign))
+            withForeign.push_back(word);
+        misuses.push_back({"another command's option", call(command.MinArguments, withForeign),
+                           "unknown option \"" + foreign->Name + "\" for " + name});
+        if (command.MinArguments > 0)
+            misuses.push_back({"a missing argument", call(command.MinArguments - 1, required), ""});
+        if (command.MaxArguments != AnyNumber)
+            misuses.push_back({"an extra argument", call(command.MaxArguments + 1, required), ""});
+        if (!required.empty())
+            misuses.push_back({"a missing option", call(command.MinArguments, {}), ""});
+        for (const TMisuse& m : misuses) {
+            out.str("");
+            err.str("");
+            EXPECT_EQ(run(m.Args), 2) << name << ": " << m.What;
+            EXPECT_EQ(out.str(), "") << name << ": " << m.What;
+            EXPECT_NE(err.str().find("Usage: zandor " + name), std::string::npos)
+                << name << ": " << m.What << "\n"
+                << err.str();
+            EXPECT_NE(err.str().find(m.Says), std::string::npos) << name << ": " << err.str();
+        }
+    }
+}
+
+TEST_F(Cli, MistakesInTheCommandWordsExitTwo) {
+    const struct {
+        std::vector<std::string> Args;
+        const char* Says;
+    } cases[] = {
+        {{"find", "\xC3\x86rnwood Lantern", "--gap"}, "unknown option \"--gap\" for find"},
+        {{"find", "\xC3\x86rnwood Lantern", "--gap", "--cut-marks", "--tapped"},
+         "unknown option \"--gap\" for find"},
+        {{"find", "\xC3\x86rnwood Lantern", "--tapped", "--cut-marks"},
+         "unknown option \"--tapped\" for find"},
+        {{"deck", "odds", "x.dec"}, "deck odds needs --card NAME"},
+        {{"card", "set", "\xC3\x86rnwood Lantern", "Value=1"}, "card set needs --edition CODE"},
+        {{"prices"}, "prices needs one of: download update"},
+        {{"prices", "fetch", "x"}, "prices needs one of: download update"},
+        {{"prices", "update"}, "Usage: zandor prices update FILE"},
+        {{"prices", "download", "x"}, "Usage: zandor prices download [--url URL]"},
+        {{"rulings"}, "rulings needs one of: check update"},
+        {{"deck"}, "deck needs one of:"},
+        {{"deck", "shuffle", "x.dec"}, "deck needs one of:"},
+        {{"edition", "remove", "GL"}, "edition needs one of: add delete list"},
+        {{"frobnicate"}, "unknown command \"frobnicate\""},
+        {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+        {{}, "Usage: zandor [--data DIR] COMMAND"},
+    };
+    for (const auto& c : cases) {
+        out.str("");
+        err.str("");
+        EXPECT_EQ(run(c.Args), 2) << joined(c.Args);
+        EXPECT_EQ(out.str(), "") << joined(c.Args);
+        EXPECT_NE(err.str().find(c.Says), std::string::npos) << joined(c.Args) << "\n" << err.str();
+    }
 }

@@ -1,0 +1,96 @@
+#include "render/URenderCommandList.h"
+
+#include "render/UProxyCommand.h"
+#include "render/URenderCommand.h"
+#include "render/UTileCommand.h"
+
+namespace zandor {
+
+namespace {
+
+int render(TCommandRun& run) {
+    if (run.Has("--proxy"))
+        return RunProxyRenderCommand(run.Db, run.Arguments[0], run.Value("--edition"),
+                                     run.Value("--proxy"), run.Has("--base"), run.Has("--no-art"),
+                                     run.Has("--border"), run.Value("--out"), run.Out, run.Err);
+    return RunRenderCommand(run.Db, run.Arguments[0], run.Value("--edition"),
+                            run.Value("--stretch"), run.Value("--out"), run.Out, run.Err);
+}
+
+int tile(TCommandRun& run) {
+    TTileCommand command;
+    command.Name = run.Arguments[0];
+    command.Edition = run.Value("--edition");
+    command.Tapped = run.Has("--tapped");
+    command.FaceDown = run.Has("--face-down");
+    command.Counters = run.Value("--counters");
+    command.Keywords = run.Value("--keywords");
+    command.OutFile = run.Value("--out");
+    return RunTileCommand(run.Db, command, run.Out, run.Err);
+}
+
+int proxies(TCommandRun& run) {
+    TProxiesCommand command;
+    command.ListFile = run.Arguments[0];
+    command.OutFile = run.Value("--out");
+    command.Dpi = run.Value("--dpi");
+    command.Paper = run.Value("--paper");
+    command.Base = run.Has("--base");
+    command.NoArt = run.Has("--no-art");
+    command.Border = run.Has("--border");
+    command.Gap = run.Has("--gap");
+    command.CutMarks = run.Has("--cut-marks");
+    return RunProxiesCommand(run.Db, command, run.Err);
+}
+
+} // namespace
+
+std::vector<TCommand> RenderCommandList() {
+    return {
+        {.Words = {"render"},
+         .Arguments = "NAME",
+         .MinArguments = 1,
+         .MaxArguments = 1,
+         .Options = {ValueOption("--out", "FILE.png", "the picture to write"),
+                     ValueOption("--edition", "CODE", "the card of that edition"),
+                     ValueOption("--stretch", "METHOD",
+                                 "how the art is scaled: standart, box or lanczos3"),
+                     ValueOption("--proxy", "WIDTHxHEIGHT", "draw the card's proxy at that size"),
+                     FlagOption("--base", "the proxy with the base line"),
+                     FlagOption("--no-art", "the proxy without its art"),
+                     FlagOption("--border", "the proxy with a border")},
+         .Help = "draw the card face, or its proxy with --proxy",
+         .Misuse = "render needs one card name (quote names with blanks)",
+         .Run = render},
+        {.Words = {"tile"},
+         .Arguments = "NAME",
+         .MinArguments = 1,
+         .MaxArguments = 1,
+         .Options = {ValueOption("--out", "FILE.png", "the picture to write"),
+                     ValueOption("--edition", "CODE", "the card of that edition"),
+                     FlagOption("--tapped", "the card turned sideways"),
+                     FlagOption("--face-down", "the card's back"),
+                     ValueOption("--counters", "N", "the counters on the card"),
+                     ValueOption("--keywords", "TEXT", "the keywords shown on the card")},
+         .Help = "draw the table tile",
+         .Misuse = "tile needs one card name (quote names with blanks)",
+         .Run = tile},
+        {.Words = {"proxies"},
+         .Arguments = "LIST",
+         .MinArguments = 1,
+         .MaxArguments = 1,
+         .Options = {RequiredOption("--out", "FILE.pdf", "the document to write"),
+                     ValueOption("--dpi", "N", "the resolution of the faces (default: 300)"),
+                     ValueOption("--paper", "A4|Letter|Legal", "the paper (default: A4)"),
+                     FlagOption("--base", "the proxies with their base lines"),
+                     FlagOption("--no-art", "the proxies without their art"),
+                     FlagOption("--border", "the proxies with a border"),
+                     FlagOption("--gap", "a gap between the proxies"),
+                     FlagOption("--cut-marks", "cut marks at the corners")},
+         .Help = "write the proxies of a deck or base-line list",
+         .Misuse = "proxies needs one list file (a .dec deck or a file of base lines)",
+         .Run = proxies},
+    };
+}
+
+} // namespace zandor
