@@ -12,7 +12,8 @@
 #include "render/UProxyCommand.h"
 #include "render/URenderCommand.h"
 #include "render/UTileCommand.h"
-#include "stats/UOddsCommand.h"
+#include "stats/UAnalysisCommands.h"
+#include "stats/UDeckImage.h"
 #include "stats/UStatCommands.h"
 
 #include <functional>
@@ -54,8 +55,17 @@ const char* usage =
     "  deck import FILE.txt [--out FILE.dec]\n"
     "                               read a plain-text deck list\n"
     "  deck export-text FILE.dec    print the deck as a plain-text list\n"
-    "  deck odds FILE.dec --card NAME [--seen N]\n"
-    "                               the odds of the card among N cards seen\n"
+    "  deck odds FILE.dec --card NAME [--card NAME ...] [--seen N]\n"
+    "                               the odds of the card (or group) among N cards seen\n"
+    "  deck odds FILE.dec --lands [--seen N]\n"
+    "                               the odds of the lands among N cards seen\n"
+    "  deck lands FILE.dec [--seen N]\n"
+    "                               the chance of each number of lands among N cards\n"
+    "  deck keep FILE.dec --lands MIN-MAX\n"
+    "                               how often a hand is kept at 7 down to 1 cards\n"
+    "  deck curve FILE.dec [--play] how often each spell can be cast on its turn\n"
+    "  deck image FILE.dec --out FILE.png [--columns N]\n"
+    "                               draw the main deck's cards as one picture\n"
     "  filter                       print the base lines the saved filter passes\n"
     "  search TERM [--and TERM2 | --or TERM2] [--fields name,type,text,artist,pt]\n"
     "         [--whole-words]       print the base lines of the matching cards\n"
@@ -93,24 +103,26 @@ bool isFlag(const std::string& option) {
     return option == "--help" || option == "--version" || option == "--whole-words" ||
            option == "--only-catalogue" || option == "--base" || option == "--no-art" ||
            option == "--border" || option == "--gap" || option == "--cut-marks" ||
-           option == "--tapped" || option == "--face-down";
+           option == "--tapped" || option == "--face-down" || option == "--lands" ||
+           option == "--play";
 }
 
 bool parse(const std::vector<std::string>& args, TArguments& parsed, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) == 0 && a.size() > 2) {
-            if (!takesValue(a) && !isFlag(a)) {
+            const bool value = takesValue(a) || AnalysisOptionTakesValue(a, parsed.Words);
+            if (!value && !isFlag(a)) {
                 err << "zandor: unknown option \"" << a << "\"\n" << usage;
                 return false;
             }
-            if (takesValue(a)) {
+            if (value) {
                 if (i + 1 >= args.size()) {
                     err << "zandor: " << a << " needs a value\n";
                     return false;
                 }
                 // Repeated field keys are all kept, one a line.
-                if (a == "--field-key" && parsed.Options.count(a))
+                if ((a == "--field-key" || a == "--card") && parsed.Options.count(a))
                     parsed.Options[a] += "\n" + args[++i];
                 else
                     parsed.Options[a] = args[++i];
@@ -255,18 +267,10 @@ int deckExportTextCommand(const TArguments& a, std::ostream& out, std::ostream& 
     return RunDeckExportTextCommand(db, a.Words[2], out, err);
 }
 
-int deckOddsCommand(const TArguments& a, std::ostream& out, std::ostream& err) {
-    if (a.Words.size() != 3 || !a.Options.count("--card")) {
-        err << "zandor: deck odds needs one deck file and --card NAME\n";
-        return 2;
-    }
-    std::optional<std::string> seen;
-    if (a.Options.count("--seen"))
-        seen = option(a, "--seen");
-    TCardDatabase db;
-    if (!loadBase(db, a, err))
-        return 1;
-    return RunDeckOddsCommand(db, a.Words[2], option(a, "--card"), seen, out, err);
+// The deck analysis commands check their own arguments and load the base through this.
+template <auto Run> int analysisCommand(const TArguments& a, std::ostream& out, std::ostream& err) {
+    return Run(
+        {a.Words, a.Options}, [&](TCardDatabase& db) { return loadBase(db, a, err); }, out, err);
 }
 
 int filterCommand(const TArguments& a, std::ostream& out, std::ostream& err) {
@@ -330,9 +334,13 @@ int deckCommand(const TArguments& a, std::ostream& out, std::ostream& err) {
         {"stats", deckStatsCommand},
         {"convert", deckConvertCommand},
         {"export-apprentice", deckExportCommand},
-        {"import", deckImportCommand},          // plain-text deck lists
-        {"export-text", deckExportTextCommand}, // plain-text deck lists
-        {"odds", deckOddsCommand},              // draw odds
+        {"import", deckImportCommand},                      // plain-text deck lists
+        {"export-text", deckExportTextCommand},             // plain-text deck lists
+        {"odds", analysisCommand<RunDeckGroupOddsCommand>}, // draw odds
+        {"lands", analysisCommand<RunDeckLandsCommand>},
+        {"keep", analysisCommand<RunDeckKeepCommand>},
+        {"curve", analysisCommand<RunDeckCurveCommand>},
+        {"image", analysisCommand<RunDeckImageCommand>},
     };
     const auto command = a.Words.size() < 2 ? deckCommands.end() : deckCommands.find(a.Words[1]);
     if (command == deckCommands.end()) {

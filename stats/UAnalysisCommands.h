@@ -1,0 +1,50 @@
+// The deck analysis commands of the command-line companion: the odds of a group of cards or
+// of the lands, the lands of the opening hand, the mulligan keep rates and the castability
+// of every spell on its turn. Arguments and output are UTF-8.
+#pragma once
+
+#include "core/UCardDatabase.h"
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zandor {
+
+// The words of the command line (from "deck" on) and its options ("--seen" -> "8"); an
+// option given several times holds its values one a line.
+struct TAnalysisArguments {
+    std::vector<std::string> Words;
+    std::map<std::string, std::string> Options;
+};
+// Loads the card base once the arguments are known to be right; false (after saying why)
+// when it cannot be loaded.
+using TBaseLoader = std::function<bool(TCardDatabase&)>;
+
+// Every command returns 0 when done, 1 when it failed (a deck that cannot be read, a card
+// not in the main deck, numbers too large to work out exactly) and 2 for a usage mistake.
+
+// "deck odds FILE.dec --card NAME [--card NAME ...] [--seen N]" and
+// "deck odds FILE.dec --lands [--seen N]": "at least K: P%" for K = 1 to 4, for the copies
+// of any of the cards named, or of the lands.
+int RunDeckGroupOddsCommand(const TAnalysisArguments& arguments, const TBaseLoader& loadBase,
+                            std::ostream& out, std::ostream& err);
+// "deck lands FILE.dec [--seen N]": "N lands: P%" for N = 0 to the cards seen (7 by default).
+int RunDeckLandsCommand(const TAnalysisArguments& arguments, const TBaseLoader& loadBase,
+                        std::ostream& out, std::ostream& err);
+// "deck keep FILE.dec --lands MIN-MAX": "keep at 7: P%" down to "keep at 1: P%", then
+// "never: P%".
+int RunDeckKeepCommand(const TAnalysisArguments& arguments, const TBaseLoader& loadBase,
+                       std::ostream& out, std::ostream& err);
+// "deck curve FILE.dec [--play]": "[EDITION] - NAME: turn C: P%" for every distinct spell of
+// converted cost 1 or more, in deck order.
+int RunDeckCurveCommand(const TAnalysisArguments& arguments, const TBaseLoader& loadBase,
+                        std::ostream& out, std::ostream& err);
+
+// Whether an option of these commands takes a value, given the words read before it:
+// "--lands" takes its range after "deck keep" and stands alone after "deck odds".
+bool AnalysisOptionTakesValue(const std::string& option, const std::vector<std::string>& words);
+
+} // namespace zandor
