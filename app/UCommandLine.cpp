@@ -32,10 +32,14 @@ struct TArguments {
     std::vector<std::string> Unknown;           // options no command declares
 };
 
-// An option's declaration, global or by any command; null when no command has it. The
-// registry test makes sure no two commands declare an option differently, so that options
-// may stand before the command's words.
-const TCommandOption* declaredOption(const std::string& name) {
+// An option's declaration: the command named by the words read so far decides ("--lands"
+// is a flag of "deck odds" and takes a range in "deck keep"); before the command's words,
+// the global options, then any command's. Null when no command has it.
+const TCommandOption* declaredOption(const std::string& name,
+                                     const std::vector<std::string>& wordsSoFar) {
+    if (const TCommand* command = FindCommand(CommandRegistry(), wordsSoFar))
+        if (const TCommandOption* option = FindCommandOption(*command, name))
+            return option;
     for (const TCommandOption& option : GlobalOptions())
         if (option.Name == name)
             return &option;
@@ -53,7 +57,7 @@ bool parse(const std::vector<std::string>& args, TArguments& parsed, std::ostrea
             parsed.Words.push_back(a);
             continue;
         }
-        const TCommandOption* option = declaredOption(a);
+        const TCommandOption* option = declaredOption(a, parsed.Words);
         if (!option) {
             parsed.Unknown.push_back(a);
             continue;

@@ -19,6 +19,8 @@
 #include "maint/UEditCard.h"
 #include "maint/UEditionED.h"
 #include "render/URulesText.h"
+#include "stats/UDeckVisualView.h"
+#include "stats/USampleHandWindow.h"
 #include "widgets/UHelpViewer.h"
 #include "widgets/UKeywordMemo.h"
 #include "widgets/UMessages.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -463,6 +466,27 @@ void TfmDeckED::buildMenus() {
     QMenu* deck = bar->addMenu(QStringLiteral("Deck"));
     Testplay1 = entry(deck, QStringLiteral("Test play"), "Testplay1", &TfmDeckED::sbTestClick);
     Statistics1 = entry(deck, QStringLiteral("Statistics"), "Statistics1", &TfmDeckED::sbStatClick);
+    SampleHand1 = entry(deck, QStringLiteral("Sample Hand"), "SampleHand1",
+                        [this] { TfmSampleHand(m_db, this).ShowDeck(m_deck.Lines()); });
+    SampleHand1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    ExportDeckImage1 =
+        entry(deck, QStringLiteral("Export Deck Image..."), "ExportDeckImage1", [this] {
+            const QString name =
+                edDName->text().isEmpty() ? QStringLiteral("deck") : edDName->text();
+            ExportDeckImage(this, m_db, m_deck.Lines(), QDir(deckDir()).filePath(name + ".png"));
+        });
+    VisualDeck1 = entry(deck, QStringLiteral("Visual Deck View"), "VisualDeck1", [this] {
+        if (!VisualDeck) {
+            VisualDeck = new TDeckVisualView(m_db, lbDeck);
+            connect(VisualDeck, &TDeckVisualView::LineChosen, this, [this](int row) {
+                lbDeck->setCurrentRow(row);
+                lbDeckClick();
+            });
+        }
+        VisualDeck->ShowInsteadOfList(VisualDeck1->isChecked());
+    });
+    VisualDeck1->setCheckable(true);
+    VisualDeck1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     ViewComments1 = entry(deck, QStringLiteral("View Comments"), "ViewComments1", [this] {
         if (m_shell.fmRFComent)
             m_shell.fmRFComent->exec();

@@ -33,6 +33,7 @@ namespace zandor {
 
 class TBaseListModel;
 class TCardView;
+class TDeckVisualView;
 class TfmEditionED;
 class TKeywordMemo;
 class TZandorShell;
@@ -112,6 +113,12 @@ public:
     QAction* Options1;
     QAction* Testplay1;
     QAction* Statistics1;
+    // The deck analysis: a sample hand (Ctrl+H), the deck as one picture, and the faces of
+    // the deck list in a grid instead of its lines.
+    QAction* SampleHand1;
+    QAction* ExportDeckImage1;
+    QAction* VisualDeck1;
+    TDeckVisualView* VisualDeck = nullptr;
     QAction* ViewComments1;
     QAction* Contents1;
     QAction* About1;

@@ -23,10 +23,10 @@ QString text(std::string_view bytes) {
 }
 
 // The art window and the rules box of the face.
-constexpr int ArtLeft = 14;
-constexpr int ArtTop = 19;
-constexpr int ArtWidth = 181;
-constexpr int ArtHeight = 144;
+constexpr int ArtLeft = FaceArtLeft;
+constexpr int ArtTop = FaceArtTop;
+constexpr int ArtWidth = FaceArtWidth;
+constexpr int ArtHeight = FaceArtHeight;
 constexpr int RulesLeft = 15;
 constexpr int RulesTop = 184;
 constexpr int RulesWidth = 180;

@@ -33,6 +33,12 @@ inline constexpr int StretchStandart = 0;
 inline constexpr int StretchBox = 1;
 inline constexpr int StretchLanczos3 = 2;
 
+// The art window of the face, where the card's picture goes.
+inline constexpr int FaceArtLeft = 14;
+inline constexpr int FaceArtTop = 19;
+inline constexpr int FaceArtWidth = 181;
+inline constexpr int FaceArtHeight = 144;
+
 // The FrameImages index of a colour code ("W" 0 ... "Art" 7), exact and case-sensitive;
 // -1 for any other code.
 int FrameIndex(std::string_view color);

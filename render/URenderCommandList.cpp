@@ -3,6 +3,7 @@
 #include "render/UProxyCommand.h"
 #include "render/URenderCommand.h"
 #include "render/UTileCommand.h"
+#include "stats/UDeckImage.h"
 
 namespace zandor {
 
@@ -47,6 +48,15 @@ int proxies(TCommandRun& run) {
 
 std::vector<TCommand> RenderCommandList() {
     return {
+        {.Words = {"deck", "image"},
+         .Arguments = "FILE.dec",
+         .MinArguments = 1,
+         .MaxArguments = 1,
+         .Options = {RequiredOption("--out", "FILE.png", "the picture to write"),
+                     ValueOption("--columns", "N", "faces to a row (default: 10)")},
+         .Help = "draw the main deck's cards as one picture",
+         .Misuse = "deck image needs one deck file and --out FILE.png",
+         .Run = RunDeckImageCommand},
         {.Words = {"render"},
          .Arguments = "NAME",
          .MinArguments = 1,

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QTableWidget;
 class QTimer;
 
@@ -61,9 +63,22 @@ public:
     QTimer* tColorCurv;
     // The draw odds of the card of the selected table row, beside the curve: the chance of
     // at least 1 to 4 copies in the opening hand and by each of the turns 1 to 7 on the draw.
+    // Several selected table rows make a group (copies of any of them); "Lands" takes every
+    // land of the main deck instead.
     QLabel* plOdds = nullptr;
     QLabel* lbOddsCard = nullptr;
     QTableWidget* sgOdds = nullptr;
+    QCheckBox* cbOddsLands = nullptr;
+    // Below the odds: the chance of each number of lands in the opening hand as bars, the
+    // keep rates of the player's mulligan rule, and whether the table's "Curve" column (the
+    // chance to cast each spell on its turn) counts on the play or on the draw.
+    QLabel* plLands = nullptr;
+    QLabel* imLandChart = nullptr;
+    QSpinBox* seKeepMin = nullptr;
+    QSpinBox* seKeepMax = nullptr;
+    QLabel* lbKeep7 = nullptr;
+    QLabel* lbKeep6 = nullptr;
+    QCheckBox* cbOnThePlay = nullptr;
 
     // False drops the key; a key that passes may come back changed (w becomes W).
     bool sgDeckKeyPress(int column, QChar& key) const;
@@ -89,6 +104,8 @@ private:
     void drawLocalCost();
     void buildOddsPanel();
     void refreshOdds();
+    void buildAnalysisPanel();
+    void refreshAnalysis();
 
     const TCardDatabase& m_db;
     std::unique_ptr<TStatCards> m_stats;

@@ -1,11 +1,14 @@
 // The draw odds panel of the statistics window, to the right of the mana curve: for the card
-// of the selected table row, the chance of holding at least 1, 2, 3 and 4 copies in the
-// opening hand and by each of the first seven turns on the draw.
+// of the selected table row (the cards of several selected rows, or the lands), the chance of
+// holding at least 1, 2, 3 and 4 copies in the opening hand and by each of the first seven
+// turns on the draw.
 #include "stats/UDeckStat.h"
 
 #include "core/UApplication.h"
+#include "stats/UDeckAnalysis.h"
 #include "stats/UDrawOdds.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -39,7 +42,11 @@ void TfmStat::buildOddsPanel() {
 
     lbOddsCard = new QLabel(this);
     lbOddsCard->setObjectName(QStringLiteral("lbOddsCard"));
-    lbOddsCard->setGeometry(oddsLeft, 26, oddsWidth, 30);
+    lbOddsCard->setGeometry(oddsLeft, 26, oddsWidth - 60, 30);
+    cbOddsLands = new QCheckBox(QStringLiteral("Lands"), this);
+    cbOddsLands->setObjectName(QStringLiteral("cbOddsLands"));
+    cbOddsLands->setGeometry(oddsLeft + oddsWidth - 56, 26, 56, 18);
+    connect(cbOddsLands, &QCheckBox::toggled, this, [this] { refreshOdds(); });
     lbOddsCard->setWordWrap(true);
 
     sgOdds = new QTableWidget(1 + OddsTurns, 1 + OddsMostCopies, this);
@@ -80,27 +87,44 @@ void TfmStat::buildOddsPanel() {
     // The window grows by the panel; everything else keeps its place.
     setFixedSize(oddsLeft + oddsWidth + 8, height());
     connect(sgDeck, &QTableWidget::currentCellChanged, this, [this] { refreshOdds(); });
+    // Ctrl and Shift with a click pick several rows: their cards make one group.
+    sgDeck->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    sgDeck->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(sgDeck, &QTableWidget::itemSelectionChanged, this, [this] { refreshOdds(); });
+    buildAnalysisPanel();
     refreshOdds();
 }
 
 void TfmStat::refreshOdds() {
     if (!sgOdds)
         return; // the panel is made at the end of the window's creation
-    const int row = sgDeck->currentRow();
-    const bool chosen = row >= 0 && static_cast<std::size_t>(row) < m_stats->Cards.size();
+    const int current = sgDeck->currentRow();
+    const auto rows = static_cast<int>(m_stats->Cards.size());
+    // The rows of the current cell and of every selected cell.
+    std::vector<bool> picked(static_cast<std::size_t>(rows), false);
+    if (current >= 0 && current < rows)
+        picked[static_cast<std::size_t>(current)] = true;
+    for (const QModelIndex& index : sgDeck->selectionModel()->selectedIndexes())
+        if (index.row() >= 0 && index.row() < rows)
+            picked[static_cast<std::size_t>(index.row())] = true;
+    std::vector<std::string> names;
+    for (int row = 0; row < rows; ++row)
+        if (picked[static_cast<std::size_t>(row)])
+            names.push_back(m_stats->Cards[static_cast<std::size_t>(row)].Name);
+    const bool lands = cbOddsLands->isChecked();
+    const bool chosen = lands || !names.empty();
     TCardCopies copies;
-    if (chosen)
-        copies = CardCopies(m_stats->Cards, m_stats->Cards[static_cast<std::size_t>(row)].Name);
+    if (lands)
+        copies = LandCopies(m_stats->Cards);
+    else if (chosen)
+        copies = GroupCopies(m_stats->Cards, names);
     if (!chosen)
         lbOddsCard->setText(QStringLiteral("Select a card in the table."));
     else
-        lbOddsCard->setText(
-            QStringLiteral("%1\n%2 of %3 cards in the main deck")
-                .arg(ToDisplay(copies.Name.empty()
-                                   ? m_stats->Cards[static_cast<std::size_t>(row)].Name
-                                   : copies.Name))
-                .arg(copies.Copies)
-                .arg(copies.DeckSize));
+        lbOddsCard->setText(QStringLiteral("%1\n%2 of %3 cards in the main deck")
+                                .arg(ToDisplay(copies.Name.empty() ? names.front() : copies.Name))
+                                .arg(copies.Copies)
+                                .arg(copies.DeckSize));
     for (int turn = 0; turn <= OddsTurns; ++turn) {
         for (int atLeast = 1; atLeast <= OddsMostCopies; ++atLeast) {
             QString text;
@@ -113,6 +137,7 @@ void TfmStat::refreshOdds() {
             sgOdds->item(turn, atLeast)->setText(text);
         }
     }
+    refreshAnalysis();
 }
 
 } // namespace zandor

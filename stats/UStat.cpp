@@ -1,6 +1,7 @@
 #include "stats/UStat.h"
 
 #include "core/UIniFile.h"
+#include "stats/UDeckAnalysis.h"
 
 #include <charconv>
 #include <limits>
@@ -178,6 +179,7 @@ TStatResult TStatCards::Build(const std::vector<std::string>& deckLines,
         row.CardType = card.CardType;
         row.PT = card.PT;
         row.Value = card.Value;
+        row.ManaColors = ManaColorsOfText(card.Text);
         if (!isLand(row)) {
             row.ConvCost = ConvertedCost(row.Cost);
             nonLand += row.Count;
@@ -250,13 +252,26 @@ TRarityCounts TStatCards::RarityCounts() const {
     return counts;
 }
 
+namespace {
+
+bool isCreatureType(std::string_view type) {
+    return startsWith(type, "Creature") || startsWith(type, "Smn ") || startsWith(type, "Summon ");
+}
+
+} // namespace
+
+bool CountsAsLand(std::string_view cardType) {
+    return !isCreatureType(cardType) &&
+           (startsWith(cardType, "Land") || startsWith(cardType, "Legendary Land"));
+}
+
 TTypeCounts TStatCards::TypeCounts() const {
     TTypeCounts counts;
     for (const TZandorStatCard& row : Cards) {
         const std::string_view type = row.CardType;
-        if (startsWith(type, "Creature") || startsWith(type, "Smn ") || startsWith(type, "Summon "))
+        if (isCreatureType(type))
             counts.Creatures += row.Count;
-        else if (startsWith(type, "Land") || startsWith(type, "Legendary Land"))
+        else if (CountsAsLand(type))
             counts.Lands += row.Count;
         else
             counts.Spells += row.Count;

@@ -24,7 +24,12 @@ struct TZandorStatCard {
     std::string ConvCost; // empty for a plain "Land" row
     std::string PT;
     std::string Value;
+    // The colours whose symbols follow "Add" in the card's rules text: what a land produces.
+    std::uint8_t ManaColors = 0;
 };
+
+// Whether the statistics count a card of this type in their "Lands" line.
+bool CountsAsLand(std::string_view cardType);
 
 // The six colour keys in the order the statistics show them: the five colours, then the
 // colourless part of a cost.

@@ -129,7 +129,6 @@ std::string joined(const std::vector<std::string>& words) {
 TEST(CommandRegistry, EveryCommandIsDeclaredWholeAndOnce) {
     const std::vector<TCommand>& commands = CommandRegistry();
     ASSERT_FALSE(commands.empty());
-    std::map<std::string, const TCommandOption*> options;
     std::set<std::vector<std::string>> words;
     for (const TCommand& command : commands) {
         const std::string name = joined(command.Words);
@@ -142,13 +141,6 @@ TEST(CommandRegistry, EveryCommandIsDeclaredWholeAndOnce) {
         for (const TCommandOption& option : command.Options) {
             EXPECT_EQ(option.Name.rfind("--", 0), 0u) << name << " " << option.Name;
             EXPECT_FALSE(option.Help.empty()) << name << " " << option.Name;
-            // Options are read before the command is known: one option, one meaning.
-            const auto [known, first] = options.emplace(option.Name, &option);
-            if (!first) {
-                EXPECT_EQ(known->second->Value.empty(), option.Value.empty())
-                    << option.Name << " takes a value in one command and not in another";
-                EXPECT_EQ(known->second->Repeated, option.Repeated) << option.Name;
-            }
             for (const TCommandOption& global : GlobalOptions())
                 EXPECT_NE(global.Name, option.Name) << name;
         }
@@ -272,7 +264,7 @@ TEST_F(Cli, MistakesInTheCommandWordsExitTwo) {
          "unknown option \"--gap\" for find"},
         {{"find", "\xC3\x86rnwood Lantern", "--tapped", "--cut-marks"},
          "unknown option \"--tapped\" for find"},
-        {{"deck", "odds", "x.dec"}, "deck odds needs --card NAME"},
+        {{"deck", "odds", "x.dec"}, "deck odds needs one deck file and --card NAME"},
         {{"card", "set", "\xC3\x86rnwood Lantern", "Value=1"}, "card set needs --edition CODE"},
         {{"prices"}, "prices needs one of: download update"},
         {{"prices", "fetch", "x"}, "prices needs one of: download update"},

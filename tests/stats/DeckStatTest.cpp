@@ -120,7 +120,8 @@ TEST_F(StatWindow, ShowsTheTableAndTheFiguresOfADeck) {
 
     QTableWidget* grid = form->sgDeck;
     const QString headers[] = {"Имя", "Ред.", "Mana", "Cost", "Кол-во"};
-    const int widths[] = {178, 32, 44, 63, 39};
+    // The name gives up room for the curve column at the end.
+    const int widths[] = {130, 32, 44, 63, 39};
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers[c]);
         EXPECT_EQ(grid->columnWidth(c), widths[c]);
