@@ -452,7 +452,6 @@ void TfmDeckED::buildMenus() {
     AddCardRulingsSummary1 =
         entry(tools, QStringLiteral("Add Card Rulings Summary..."), "AddCardRulingsSummary1",
               maintenance([this] { return new TfmAddCardRull(m_db, this); }));
-    AddCardRulingsSummary1->setVisible(false);
     AddCardPrices1 = entry(tools, QStringLiteral("Add Card Prices..."), "AddCardPrices1",
                            maintenance([this] { return new TfmAddPrice(m_db, this); }));
     PrintProxy1 = entry(tools, QStringLiteral("Print Proxy..."), "PrintProxy1",

@@ -50,6 +50,8 @@ public:
     // The indicator's colours.
     static const QColor Green;
     static const QColor Yellow;
+    // The indicator's hint: what the colours say about the two dates.
+    static const QString IndicatorHint;
 
 protected:
     void showEvent(QShowEvent* event) override;
