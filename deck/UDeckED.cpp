@@ -1022,6 +1022,17 @@ TfmEditionED* TfmDeckED::editionWindow() {
             if (m_shell.fmFilters)
                 m_shell.fmFilters->LoadFromSettings();
             FilterBase(true);
+            // A card the change removed leaves the card view, its rulings and its price.
+            const TBaseLineParts shown = SplitBaseLine(m_memoLine);
+            if (!m_memoLine.empty() &&
+                FindCard(m_db, shown.Name, shown.Edition).Name == NotFoundName) {
+                m_memoLine.clear();
+                CardView->ShowBlankCard();
+                CardView->setToolTip({});
+                mmErrata->SetLines({});
+                lbPrice->clear();
+                setTabs({});
+            }
         };
     }
     return window;

@@ -356,6 +356,11 @@ TEST_F(MaintWindows, CatalogueOnlyAndFieldKeysThatStay) {
 
 TEST_F(MaintWindows, DeletionAsksAndRefiltersTheBaseList) {
     ASSERT_TRUE(baseLines().contains("[EM] - Ashfall Priest"));
+    clickBase("[EM] - Ashfall Priest");
+    QImage blank;
+    LoadBlankCard(blank);
+    ASSERT_NE(ed().CardView->CardBitmap(), blank);
+    ASSERT_FALSE(ed().lbPrice->text().isEmpty());
     const std::string cards = file("cardlist.dat");
     inEditionWindow([&](TfmEditionED& window) {
         click(window.bbDeleteEdition); // nothing selected: nothing happens
@@ -380,6 +385,11 @@ TEST_F(MaintWindows, DeletionAsksAndRefiltersTheBaseList) {
     });
     for (const QString& line : baseLines())
         EXPECT_FALSE(line.startsWith("[EM]")) << line.toStdString();
+    // The card the deletion removed is no longer shown, nor its rulings or price.
+    EXPECT_EQ(ed().CardView->CardBitmap(), blank);
+    EXPECT_TRUE(ed().lbPrice->text().isEmpty());
+    EXPECT_TRUE(ed().mmErrata->toPlainText().isEmpty());
+    EXPECT_TRUE(ed().CardView->toolTip().isEmpty());
     EXPECT_EQ(file("cardlist.dat").find("\tEM\t"), std::string::npos);
 }
 
