@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
 
 namespace zandor {
 
@@ -59,14 +60,20 @@ TfmAddCardRull::TfmAddCardRull(TCardDatabase& db, QWidget* parent)
     BitBtn1->setGeometry(93, 136, 75, 25);
 
     ChooseFile = [this](QWidget* parentWidget) {
-        return QFileDialog::getOpenFileName(parentWidget, QStringLiteral("Rulings"),
-                                            QString::fromStdString(m_db.UserDir),
+        return QFileDialog::getOpenFileName(parentWidget, QStringLiteral("Rulings"), FileFolder(),
                                             QStringLiteral("Rulings (*.txt)"));
     };
     connect(SpeedButton1, &QPushButton::clicked, this, &TfmAddCardRull::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfmAddCardRull::SpeedButton2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     FormShow();
+}
+
+QString TfmAddCardRull::FileFolder() const {
+    const std::string import = m_db.DataDir + "import";
+    std::error_code error;
+    return QString::fromStdString(std::filesystem::is_directory(import, error) ? import
+                                                                               : m_db.UserDir);
 }
 
 void TfmAddCardRull::showEvent(QShowEvent* event) {

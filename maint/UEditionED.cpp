@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <filesystem>
 
 namespace zandor {
 
@@ -53,7 +54,11 @@ TfmEditionED::TfmEditionED(TCardDatabase& db, QWidget* parent) : QDialog(parent)
     connect(bbOkEdition, &QPushButton::clicked, this, &QDialog::accept);
 
     fmAddEdition = new TfmAddEdition(this);
-    fmAddEdition->StartFolder = QString::fromStdString(db.DataDir);
+    // Spoilers come with the data in its "import" folder.
+    const std::string import = db.DataDir + "import";
+    std::error_code error;
+    fmAddEdition->StartFolder =
+        QString::fromStdString(std::filesystem::is_directory(import, error) ? import : db.DataDir);
 }
 
 void TfmEditionED::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "tests/maint/MaintTestKit.h"
 #include "widgets/UMessages.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -100,6 +101,7 @@ TEST_F(AddCardRull, ShowsTheInstalledSummary) {
     EXPECT_EQ(window->SpeedButton2->text(), "Обновить");
     EXPECT_EQ(window->SpeedButton2->toolTip(), "Внести изменения");
     EXPECT_EQ(window->BitBtn1->text(), "OK");
+    EXPECT_EQ(QDir(window->FileFolder()), QDir(QString::fromStdString(dataDir + "/import")));
 }
 
 TEST_F(AddCardRull, TheIndicatorTellsWhetherTheChangesFollow) {

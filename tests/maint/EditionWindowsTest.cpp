@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,7 @@ TEST_F(MaintWindows, TheSampleSpoilerImportsAndItsCardsShowAtOnce) {
             EXPECT_EQ(dialog.windowTitle(), "Добавление редакции");
             EXPECT_EQ(dialog.edTit->text(), "Card Title:");
             EXPECT_EQ(dialog.edNum->text(), "Card #:");
+            EXPECT_EQ(QDir(dialog.StartFolder), QDir(QString::fromStdString(dataDir + "/import")));
             dialog.ChooseSpoiler = [&](QWidget*) { return QString::fromStdString(spoiler); };
             QTest::keyClicks(dialog.edName, "Glasswater");
             QTest::keyClicks(dialog.edKey, "GL");
