@@ -105,6 +105,10 @@ void BM_RulingsUpdate(benchmark::State& state) {
         if (!result.Done)
             state.SkipWithError(result.Error.c_str());
         lines = db.RuleLines.size();
+        // Every update keeps its own backup; the next round starts without this one.
+        state.PauseTiming();
+        std::remove((db.DataDir + result.Backup).c_str());
+        state.ResumeTiming();
     }
     state.counters["summary_lines"] = static_cast<double>(rulings.Installed.size());
     state.counters["changes_lines"] = static_cast<double>(rulings.Changes.size());

@@ -44,6 +44,16 @@ void TCardView::ShowCardFace(const TZandorCard& card, bool fade) {
         tViewCard->start();
 }
 
+void TCardView::ShowBlankCard() {
+    tViewCard->stop();
+    LoadBlankCard(m_bitmap);
+    m_lastFace = {};
+    SetLayer(0, m_bitmap);
+    SetLayer(1, m_bitmap);
+    SetOpacity(0, 255);
+    SetOpacity(1, 255);
+}
+
 void TCardView::tViewCardTimer() {
     // At the end the new face comes to the top and the old one goes beneath for the next fade.
     if (!FadeStep())

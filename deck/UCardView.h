@@ -27,6 +27,8 @@ public:
     // Clears the card bitmap and draws the card into it. With fade, the face goes into the
     // bottom layer and the fade timer starts; without, into the top layer, seen at once.
     void ShowCardFace(const TZandorCard& card, bool fade);
+    // The blank card, at once: no card is shown.
+    void ShowBlankCard();
     // One tick of the fade timer.
     void tViewCardTimer();
 

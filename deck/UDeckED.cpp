@@ -455,7 +455,6 @@ void TfmDeckED::buildMenus() {
     AddCardRulingsSummary1 =
         entry(tools, QStringLiteral("Add Card Rulings Summary..."), "AddCardRulingsSummary1",
               maintenance([this] { return new TfmAddCardRull(m_db, this); }));
-    AddCardRulingsSummary1->setVisible(false);
     AddCardPrices1 = entry(tools, QStringLiteral("Add Card Prices..."), "AddCardPrices1",
                            maintenance([this] { return new TfmAddPrice(m_db, this); }));
     PrintProxy1 = entry(tools, QStringLiteral("Print Proxy..."), "PrintProxy1",
@@ -1047,6 +1046,17 @@ TfmEditionED* TfmDeckED::editionWindow() {
             if (m_shell.fmFilters)
                 m_shell.fmFilters->LoadFromSettings();
             FilterBase(true);
+            // A card the change removed leaves the card view, its rulings and its price.
+            const TBaseLineParts shown = SplitBaseLine(m_memoLine);
+            if (!m_memoLine.empty() &&
+                FindCard(m_db, shown.Name, shown.Edition).Name == NotFoundName) {
+                m_memoLine.clear();
+                CardView->ShowBlankCard();
+                CardView->setToolTip({});
+                mmErrata->SetLines({});
+                lbPrice->clear();
+                setTabs({});
+            }
         };
     }
     return window;

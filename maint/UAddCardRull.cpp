@@ -7,11 +7,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
 
 namespace zandor {
 
 const QColor TfmAddCardRull::Green(0, 128, 0);
 const QColor TfmAddCardRull::Yellow(255, 255, 0);
+const QString TfmAddCardRull::IndicatorHint =
+    QStringLiteral("Green: the changes follow the summary of \"Current updated\".\n"
+                   "Yellow: the changes follow another release; the update asks first.");
 
 TfmAddCardRull::TfmAddCardRull(TCardDatabase& db, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -39,7 +43,7 @@ TfmAddCardRull::TfmAddCardRull(TCardDatabase& db, QWidget* parent)
     plInd->setFrameStyle(QFrame::Panel | QFrame::Raised);
     plInd->setGeometry(218, 10, 34, 36);
     plInd->setAutoFillBackground(true);
-    plInd->setToolTip(QStringLiteral("Зеленый - разница в месяц\nЖелтый - разница больше месяца"));
+    plInd->setToolTip(IndicatorHint);
     stPath = new QLabel(this);
     stPath->setObjectName(QStringLiteral("stPath"));
     stPath->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -56,14 +60,20 @@ TfmAddCardRull::TfmAddCardRull(TCardDatabase& db, QWidget* parent)
     BitBtn1->setGeometry(93, 136, 75, 25);
 
     ChooseFile = [this](QWidget* parentWidget) {
-        return QFileDialog::getOpenFileName(parentWidget, QStringLiteral("Rulings"),
-                                            QString::fromStdString(m_db.UserDir),
+        return QFileDialog::getOpenFileName(parentWidget, QStringLiteral("Rulings"), FileFolder(),
                                             QStringLiteral("Rulings (*.txt)"));
     };
     connect(SpeedButton1, &QPushButton::clicked, this, &TfmAddCardRull::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfmAddCardRull::SpeedButton2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     FormShow();
+}
+
+QString TfmAddCardRull::FileFolder() const {
+    const std::string import = m_db.DataDir + "import";
+    std::error_code error;
+    return QString::fromStdString(std::filesystem::is_directory(import, error) ? import
+                                                                               : m_db.UserDir);
 }
 
 void TfmAddCardRull::showEvent(QShowEvent* event) {
@@ -101,8 +111,10 @@ void TfmAddCardRull::SpeedButton1Click() {
     auto lines = ReadTextLines(path, &reason);
     if (!lines) {
         stPath->clear();
-        ShowError(this, QStringLiteral("Cannot read the rulings file \"%1\": %2.")
-                            .arg(file, QString::fromStdString(reason)));
+        ShowError(this,
+                  QStringLiteral("Cannot read the rulings file \"%1\": %2. Choose another file, or "
+                                 "check that this one can be read.")
+                      .arg(file, QString::fromStdString(reason)));
         return;
     }
     stPath->setText(file);
@@ -113,20 +125,44 @@ void TfmAddCardRull::SpeedButton1Click() {
 }
 
 void TfmAddCardRull::SpeedButton2Click() {
-    if (stPath->text().isEmpty() || m_check.AddUpdated.empty() || ChangeLines.empty())
+    if (stPath->text().isEmpty() || m_check.AddUpdated.empty() || ChangeLines.empty()) {
+        ShowError(this, QStringLiteral("There are no changes to take over. Choose a "
+                                       "changes-only rulings file with \"%1\" first.")
+                            .arg(SpeedButton1->text()));
+        return;
+    }
+    if (RulingsAlreadyApplied(m_check)) {
+        ShowError(this, QStringLiteral("The rulings were not changed: the changes of %1 are "
+                                       "already in the installed summary. Choose the changes "
+                                       "file of a later release.")
+                            .arg(ToDisplay(m_check.AddUpdated)));
+        return;
+    }
+    if (m_check.Indicator == TRulingsIndicator::Yellow &&
+        !AskYesNo(this, AttentionCaption,
+                  QStringLiteral("The changes follow the release of %1, but the installed "
+                                 "summary is of %2 (\"Current updated\"). Rulings changed "
+                                 "between the two would be missing.\n\nUpdate anyway?")
+                      .arg(ToDisplay(m_check.Since), ToDisplay(m_check.LastUpdated)),
+                  false))
         return;
     const TRulingsUpdateResult result = UpdateRulings(m_db, ChangeLines, m_check);
     if (!result.Error.empty()) {
-        ShowError(this, QStringLiteral("The rulings were not changed: %1")
+        ShowError(this, QStringLiteral("The rulings were not changed: %1.")
                             .arg(QString::fromStdString(result.Error)));
         return;
     }
     if (!result.Done)
         return;
     m_changed = true;
+    const QString added = ToDisplay(m_check.AddUpdated);
+    const QString backup = QString::fromStdString(result.Backup);
     // The installed summary now carries the new date; showing it afresh also keeps a
-    // second press from overwriting the backup with the updated lines.
+    // second press from taking the same changes again.
     FormShow();
+    ShowResult(this, QStringLiteral("The rulings summary is now the one of %1. The previous "
+                                    "summary is kept as \"%2\".")
+                         .arg(added, backup));
 }
 
 } // namespace zandor

@@ -38,6 +38,10 @@ public:
     // it, since native dialogs cannot be clicked.
     std::function<QString(QWidget* parent)> ChooseFile;
 
+    // The folder the file dialog opens in: the data folder's "import" folder, where the
+    // changes files come with the data, else the user's folder.
+    QString FileFolder() const;
+
     // The indicator as shown.
     TRulingsIndicator Indicator() const { return m_check.Indicator; }
     // Whether an update changed the installed summary.
@@ -50,6 +54,8 @@ public:
     // The indicator's colours.
     static const QColor Green;
     static const QColor Yellow;
+    // The indicator's hint: what the colours say about the two dates.
+    static const QString IndicatorHint;
 
 protected:
     void showEvent(QShowEvent* event) override;

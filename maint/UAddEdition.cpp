@@ -130,7 +130,8 @@ bool TfmAddEdition::Request(TAddEditionRequest& request) const {
         if (!FromDisplay(box->text(), *text)) {
             ShowError(const_cast<TfmAddEdition*>(this),
                       QStringLiteral("\"%1\" holds characters that the card base cannot store "
-                                     "(its text is Windows-1252).")
+                                     "(its text is Windows-1252). Write it with Western European "
+                                     "letters only.")
                           .arg(box->text()));
             return false;
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -30,6 +31,9 @@ public:
     QLabel* stNameCard;
     QLabel* lbDataCaption;
     QLabel* lbData;
+    QLabel* lbHost;
+    // The price-list server the download asks, kept in the settings as [Update] PriceHost.
+    QLineEdit* edPriceHost;
     QPushButton* BitBtn3;
     QPushButton* BitBtn4;
     QPushButton* bbCancel;
@@ -43,6 +47,9 @@ public:
     // Chooses the price-list file; an empty text when the user cancelled. Tests replace
     // it, since native dialogs cannot be clicked.
     std::function<QString(QWidget* parent)> ChooseFile;
+    // The folder the file dialog opens in: the last one a list was read from, else the
+    // data folder's "import" folder.
+    QString FileFolder() const;
     // Today's date; tests fix it.
     std::function<TDate()> Today = CurrentDate;
     // The download, for its time limit and for tests.
@@ -60,8 +67,10 @@ public slots:
     void reject() override;
 
 private:
-    void applyPrices();
+    // Prices the base from PriceLines; false when the run changed nothing.
+    bool applyPrices();
     void showCounts(std::size_t updated, std::size_t notFound);
+    void clearRun();
     void setBusy(bool busy);
 
     TCardDatabase& m_db;
@@ -69,7 +78,6 @@ private:
     QElapsedTimer m_sinceRepaint;
     bool m_busy = false;
     bool m_changed = false;
-    std::size_t m_listed = 0; // the names in mmNotF
 };
 
 } // namespace zandor

@@ -109,7 +109,8 @@ void TfmEditCard::bbOkClick() {
     TCardEditInput input;
     if (!Read(input)) {
         ShowError(this, QStringLiteral("A field holds characters that the card base cannot store "
-                                       "(its text is Windows-1252)."));
+                                       "(its text is Windows-1252). Write it with Western European "
+                                       "letters only."));
         return;
     }
     accept();

@@ -65,6 +65,13 @@ int RunEditionAddCommand(TCardDatabase& db, const TEditionAddCommand& command, s
     if (!result.Ok)
         return refuse(err, result.Error);
     out << countLine(maint::AddedPrefix, result.Count) << "\n";
+    // Programs of the base's cards changed and cards listed twice are never passed over in
+    // silence; an import without either prints its count alone, as it always has.
+    if (!result.Programs.Changed.empty() || !result.Duplicates.empty()) {
+        const std::vector<std::string> report = ImportReportLines(result);
+        for (std::size_t i = 1; i < report.size(); ++i)
+            out << report[i] << "\n";
+    }
     return 0;
 }
 

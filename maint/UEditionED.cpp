@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <filesystem>
 
 namespace zandor {
 
@@ -53,7 +54,11 @@ TfmEditionED::TfmEditionED(TCardDatabase& db, QWidget* parent) : QDialog(parent)
     connect(bbOkEdition, &QPushButton::clicked, this, &QDialog::accept);
 
     fmAddEdition = new TfmAddEdition(this);
-    fmAddEdition->StartFolder = QString::fromStdString(db.DataDir);
+    // Spoilers come with the data in its "import" folder.
+    const std::string import = db.DataDir + "import";
+    std::error_code error;
+    fmAddEdition->StartFolder =
+        QString::fromStdString(std::filesystem::is_directory(import, error) ? import : db.DataDir);
 }
 
 void TfmEditionED::showEvent(QShowEvent* event) {
@@ -90,6 +95,27 @@ void TfmEditionED::bbAddEditionClick() {
     TAddEditionRequest request;
     if (!fmAddEdition->Request(request))
         return;
+    if (!request.OnlyCatalogue) {
+        // Programs the base already holds are changed only when the user says so.
+        const TMaintResult preview = PreviewAddEdition(m_db, request);
+        if (!preview.Ok) {
+            ShowError(this, QString::fromStdString(preview.Error));
+            return;
+        }
+        if (!preview.Programs.Changed.empty()) {
+            QStringList names;
+            for (const std::string& name : preview.Programs.Changed)
+                names << ToDisplay(name);
+            request.KeepBasePrograms = !AskYesNo(
+                this, AttentionCaption,
+                QStringLiteral("The spoiler changes the programs of these cards already in "
+                               "the base (%1):\n%2\n\nChange them? \"No\" keeps their "
+                               "programs as they are and adds the rest.")
+                    .arg(names.size())
+                    .arg(names.join(QStringLiteral(", "))),
+                false, TMessageKind::Question);
+        }
+    }
     const TMaintResult result = AddEdition(m_db, request);
     if (!result.Ok) {
         ShowError(this, QString::fromStdString(result.Error));
@@ -98,8 +124,12 @@ void TfmEditionED::bbAddEditionClick() {
     RefreshEditionList();
     if (BaseChanged)
         BaseChanged();
-    if (!request.OnlyCatalogue)
-        ShowResult(this, countText(maint::AddedPrefix, result.Count));
+    if (!request.OnlyCatalogue) {
+        QStringList lines;
+        for (const std::string& line : ImportReportLines(result))
+            lines << QString::fromStdString(line);
+        ShowResult(this, lines.join(QLatin1Char('\n')));
+    }
 }
 
 void TfmEditionED::bbDeleteEditionClick() {

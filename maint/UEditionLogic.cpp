@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <unordered_set>
 
 namespace zandor {
 
@@ -114,10 +115,20 @@ TSpoiler ParseSpoiler(const std::vector<std::string>& lines, const TSpoilerKeys&
     const TTrimmedKeys keys = trimmed(spoilerKeys);
     TSpoiler spoiler;
     TZandorCard pending;
+    std::unordered_set<std::string> names, twice;
     const auto finish = [&] {
         if (pending.Name.empty())
             return;
+        if (!names.insert(pending.Name).second) {
+            // A second listing of a card would give the base two lines for one card.
+            if (twice.insert(pending.Name).second)
+                spoiler.Duplicates.push_back(pending.Name);
+            ClearCard(pending);
+            return;
+        }
         pending.Edition = editionKey;
+        if (!TrimView(pending.Flavor).empty())
+            pending.Text = WithFlavorMarker(pending.Text);
         spoiler.Cards.push_back(pending);
         ClearCard(pending);
     };
@@ -171,6 +182,38 @@ TSpoiler ParseSpoiler(const std::vector<std::string>& lines, const TSpoilerKeys&
     }
     finish();
     return spoiler;
+}
+
+std::string WithFlavorMarker(std::string_view text) {
+    const std::string_view trimmed = TrimView(text);
+    const bool marked =
+        trimmed == "^" ||
+        (trimmed.size() > 1 && trimmed.back() == '^' &&
+         (trimmed[trimmed.size() - 2] == ' ' || trimmed[trimmed.size() - 2] == '\t'));
+    if (marked)
+        return std::string(text);
+    return trimmed.empty() ? std::string("^") : std::string(text) + " ^";
+}
+
+TProgramChanges SpoilerProgramChanges(const std::vector<std::string>& programLines,
+                                      const TSpoiler& spoiler) {
+    TProgramChanges changes;
+    if (!spoiler.HasProgramSection)
+        return changes;
+    // The programs are merged one after the other, as the import does, on a copy.
+    std::vector<std::string> lines = programLines;
+    const auto reported = [&changes](const std::string& name) {
+        const auto same = [&name](const std::string& other) { return SameText(name, other); };
+        return std::any_of(changes.Added.begin(), changes.Added.end(), same) ||
+               std::any_of(changes.Changed.begin(), changes.Changed.end(), same);
+    };
+    for (const auto& [name, program] : spoiler.Programs) {
+        const bool known = ProgramEntry(programLines, name) >= 0;
+        if (!MergeProgram(lines, name, program) || reported(name))
+            continue;
+        (known ? changes.Changed : changes.Added).push_back(name);
+    }
+    return changes;
 }
 
 void SortProgramLines(std::vector<std::string>& programLines) {
@@ -310,28 +353,50 @@ TMaintResult CheckAddEdition(const TCardDatabase& db, const TAddEditionRequest& 
     return {};
 }
 
-TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request) {
-    TMaintResult checked = CheckAddEdition(db, request);
-    if (!checked.Ok)
-        return checked;
-    const std::string name = Trim(request.Name);
-    const std::string key = Trim(request.Key);
+namespace {
 
+// Reads and checks what an import would add; nothing is written.
+TMaintResult readImport(const TCardDatabase& db, const TAddEditionRequest& request,
+                        TSpoiler& spoiler) {
+    TMaintResult checked = CheckAddEdition(db, request);
+    if (!checked.Ok || request.OnlyCatalogue)
+        return checked;
+    std::string reason;
+    const auto lines = ReadTextLines(request.SpoilerPath, &reason);
+    if (!lines)
+        return {false, cannotOpen(request.SpoilerPath, reason)};
+    spoiler = ParseSpoiler(*lines, request.Keys, Trim(request.Key));
+    TMaintResult result;
+    result.Count = static_cast<int>(spoiler.Cards.size());
+    result.Duplicates = spoiler.Duplicates;
+    result.Programs = SpoilerProgramChanges(db.ProgramLines, spoiler);
+    if (request.KeepBasePrograms)
+        std::swap(result.KeptPrograms, result.Programs.Changed);
+    return result;
+}
+
+} // namespace
+
+TMaintResult PreviewAddEdition(const TCardDatabase& db, const TAddEditionRequest& request) {
+    TSpoiler spoiler;
+    return readImport(db, request, spoiler);
+}
+
+TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request) {
     // Everything is read and worked out before the first file is written.
     TSpoiler spoiler;
-    if (!request.OnlyCatalogue) {
-        std::string reason;
-        const auto lines = ReadTextLines(request.SpoilerPath, &reason);
-        if (!lines)
-            return {false, cannotOpen(request.SpoilerPath, reason)};
-        spoiler = ParseSpoiler(*lines, request.Keys, key);
-    }
+    TMaintResult result = readImport(db, request, spoiler);
+    if (!result.Ok)
+        return result;
+    const std::string name = Trim(request.Name);
+    const std::string key = Trim(request.Key);
 
     TSettingsDraft settings(db.Settings);
     std::vector<std::string> catalogue = db.Settings.ReadSectionValues(ini::Edition);
     catalogue.insert(catalogue.begin(), key + "=" + name);
     settings.Ini().WriteSectionValues(ini::Edition, catalogue);
-    settings.Ini().WriteBool(ini::EditionFilters, key, false);
+    // Ticked: an edition just imported is one the user wants to see.
+    settings.Ini().WriteBool(ini::EditionFilters, key, true);
 
     std::vector<TFileChange> changes;
     std::vector<std::string> cardLines;
@@ -343,8 +408,11 @@ TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request) {
     changes.push_back(change(db.Settings.FileName(), settings.Lines(), db.Settings.Lines()));
     if (spoiler.HasProgramSection) {
         programLines = db.ProgramLines;
-        for (const auto& [cardName, program] : spoiler.Programs)
+        for (const auto& [cardName, program] : spoiler.Programs) {
+            if (request.KeepBasePrograms && ProgramEntry(db.ProgramLines, cardName) >= 0)
+                continue;
             MergeProgram(programLines, cardName, program);
+        }
         changes.push_back(
             change(db.DataDir + std::string(ProgramFile), programLines, db.ProgramLines));
     }
@@ -359,7 +427,27 @@ TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request) {
     }
     if (spoiler.HasProgramSection)
         db.ProgramLines = std::move(programLines);
-    return {true, {}, static_cast<int>(spoiler.Cards.size())};
+    return result;
+}
+
+std::vector<std::string> ImportReportLines(const TMaintResult& result) {
+    const auto names = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& name : list)
+            text += (text.empty() ? "" : ", ") + Cp1252ToUtf8(name);
+        return text;
+    };
+    std::vector<std::string> lines{std::string(maint::AddedPrefix) + std::to_string(result.Count) +
+                                   std::string(maint::CardsSuffix)};
+    lines.push_back("Программ добавлено: " + std::to_string(result.Programs.Added.size()) +
+                    ", изменено: " + std::to_string(result.Programs.Changed.size()));
+    if (!result.Programs.Changed.empty())
+        lines.push_back("Изменены программы карт из базы: " + names(result.Programs.Changed));
+    if (!result.KeptPrograms.empty())
+        lines.push_back("Оставлены прежние программы карт: " + names(result.KeptPrograms));
+    if (!result.Duplicates.empty())
+        lines.push_back("Повторены в спойлере, добавлены один раз: " + names(result.Duplicates));
+    return lines;
 }
 
 std::string CatalogueKey(const TIniFile& settings, std::string_view key) {

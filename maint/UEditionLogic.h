@@ -38,7 +38,10 @@ std::string* SpoilerKey(TSpoilerKeys& keys, std::string_view field);
 inline constexpr std::string_view ProgramSectionMarker = "///PROG CARD CODE\\\\\\";
 
 struct TSpoiler {
+    // Each card once, in the spoiler's order: a card listed again is taken the first time.
     std::vector<TZandorCard> Cards;
+    // The names listed more than once, each named once.
+    std::vector<std::string> Duplicates;
     // name, program, in the order of the program section
     std::vector<std::pair<std::string, std::string>> Programs;
     bool HasProgramSection = false;
@@ -46,6 +49,8 @@ struct TSpoiler {
 
 // Reads every card of the spoiler's lines; each card gets the first 3 characters of
 // editionKey as its edition. Keys are trimmed before use; an empty key matches nothing.
+// A card with a flavour text gets the marker "^" as the last word of its rules text, which
+// is what makes the card face and the proxy draw the flavour.
 TSpoiler ParseSpoiler(const std::vector<std::string>& lines, const TSpoilerKeys& keys,
                       std::string_view editionKey);
 // The colour code that a colour line of a spoiler gives.
@@ -62,6 +67,18 @@ bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
 // Ascending by name, without regard to letter case; entries of one name keep their order.
 void SortProgramLines(std::vector<std::string>& programLines);
 
+// The rules text with the flavour marker "^" as its last word, added when missing.
+std::string WithFlavorMarker(std::string_view text);
+
+// What a spoiler's programs do to "programm.dat": the cards that get a program for the
+// first time, and the cards already in it whose program the spoiler changes (or removes).
+struct TProgramChanges {
+    std::vector<std::string> Added;
+    std::vector<std::string> Changed;
+};
+TProgramChanges SpoilerProgramChanges(const std::vector<std::string>& programLines,
+                                      const TSpoiler& spoiler);
+
 // The edition window's lines: "KEY - Name" for every catalogue entry, in the section's order.
 std::vector<std::string> EditionListLines(const TIniFile& settings);
 // The key of an edition list line: the text before its first " -", trimmed.
@@ -74,7 +91,17 @@ struct TMaintResult {
     std::string Error; // UTF-8, ready to show
 
     int Count = 0;
+    // An edition import: the names listed twice in the spoiler and what its programs did
+    // (Changed holds only the changes that were made; Kept the ones the request refused).
+    std::vector<std::string> Duplicates{};
+    TProgramChanges Programs{};
+    std::vector<std::string> KeptPrograms{};
 };
+
+// The lines that report an edition import to the user (UTF-8): the cards added, the
+// programs added and changed, the changed and kept programs' cards and the cards the
+// spoiler listed twice, by name.
+std::vector<std::string> ImportReportLines(const TMaintResult& result);
 
 namespace maint {
 inline constexpr std::string_view NotAllFields = "Не все поля заполнены";
@@ -95,14 +122,21 @@ struct TAddEditionRequest {
     std::string SpoilerPath; // empty when no spoiler was chosen
     bool OnlyCatalogue = false;
     TSpoilerKeys Keys;
+    // Leaves the programs of cards already in "programm.dat" as they are; the spoiler's
+    // programs for other cards are still added.
+    bool KeepBasePrograms = false;
 };
 
 // Checks a request the way the command does before it changes anything.
 TMaintResult CheckAddEdition(const TCardDatabase& db, const TAddEditionRequest& request);
-// Adds the edition first in the catalogue, unticked in the card filter, and, unless only the
-// catalogue is wanted, every card and program of the spoiler. The spoiler is read whole
-// before anything is written; any failure leaves the files and db as they were.
+// Adds the edition first in the catalogue, ticked in the card filter so that its cards are
+// listed at once, and, unless only the catalogue is wanted, every card and program of the
+// spoiler. The spoiler is read whole before anything is written; any failure leaves the
+// files and db as they were.
 TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request);
+// What AddEdition would report, worked out without writing anything: the window asks
+// about the changed programs before it adds.
+TMaintResult PreviewAddEdition(const TCardDatabase& db, const TAddEditionRequest& request);
 
 // The catalogue key spelt as the catalogue has it (letters compared without case), or the
 // key itself when the catalogue does not hold it.

@@ -124,7 +124,7 @@ int RunRulingsUpdateCommand(TCardDatabase& db, const std::string& file, std::ost
         err << "zandor: \"" << file
             << "\" is no changes-only rulings summary (its \"Card Rulings Summary (CHANGES "
                "ONLY)\" or \"since the\" line is missing, or it is empty); nothing was "
-               "changed\n";
+               "changed. Give the changes-only file as published, with its header\n";
         return 1;
     }
     return 0;

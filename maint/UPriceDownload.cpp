@@ -55,6 +55,9 @@ TDownloadResult TPriceDownload::Get(const QUrl& url) {
         timedOut = true;
         reply->abort();
     });
+    // Between the request sent and the first answer a slow server shows nothing else.
+    connect(reply, &QNetworkReply::requestSent, this,
+            [this] { emit StatusText(QStringLiteral("Waiting for the answer...")); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QString reason =

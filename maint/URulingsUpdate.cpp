@@ -1,6 +1,7 @@
 #include "maint/URulingsUpdate.h"
 
 #include "core/UIniFile.h"
+#include "core/UTextFile.h"
 #include "maint/UPriceList.h"
 
 #include <algorithm>
@@ -84,16 +85,43 @@ TRulingsCheck CheckRulingsChanges(const std::vector<std::string>& changeLines,
         if (contains(line, ChangesOnlyMark))
             check.AddUpdated = textAfter(line, "Updated");
         if (contains(line, SinceMark)) {
-            const std::string since = textAfter(line, SinceWords).substr(0, 8);
+            check.Since = textAfter(line, SinceWords).substr(0, 8);
             check.Indicator =
-                since == lastUpdated ? TRulingsIndicator::Green : TRulingsIndicator::Yellow;
+                check.Since == lastUpdated ? TRulingsIndicator::Green : TRulingsIndicator::Yellow;
             return check;
         }
     }
     // Without the line that names the release it follows, the file cannot be used.
     check.AddUpdated.clear();
+    check.Since.clear();
     check.Indicator = TRulingsIndicator::None;
     return check;
+}
+
+bool RulingsAlreadyApplied(const TRulingsCheck& check) {
+    return !check.AddUpdated.empty() && check.AddUpdated == check.LastUpdated;
+}
+
+std::string RulingsBackupName(const std::string& dataDir, const std::string& lastUpdated) {
+    // A date such as "02/05/17" becomes "02-05-17": only letters and digits reach the name.
+    std::string stem = "rulecards";
+    if (!lastUpdated.empty()) {
+        stem += '-';
+        for (const char c : lastUpdated) {
+            const bool plain =
+                (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (plain)
+                stem += c;
+            else if (stem.back() != '-')
+                stem += '-';
+        }
+        while (stem.back() == '-')
+            stem.pop_back();
+    }
+    std::string name = stem + ".bak";
+    for (int n = 2; FileExists(dataDir + name); ++n)
+        name = stem + "-" + std::to_string(n) + ".bak";
+    return name;
 }
 
 std::vector<TRulingBlock> RulingBlocks(const std::vector<std::string>& lines) {
@@ -203,12 +231,19 @@ TRulingsUpdateResult UpdateRulings(TCardDatabase& db, const std::vector<std::str
     TRulingsUpdateResult result;
     if (check.AddUpdated.empty() || changeLines.empty())
         return result;
+    if (RulingsAlreadyApplied(check)) {
+        result.Error = "the changes file of " + check.AddUpdated +
+                       " is already applied: the installed summary carries the same date. "
+                       "Choose the changes file of a later release";
+        return result;
+    }
     if (UnreadableDataFile(db, RuleFile)) {
         result.Error = "the rulings summary \"" + db.DataDir + std::string(RuleFile) +
                        "\" could not be read, so it is not written either";
         return result;
     }
-    const TWriteResult backup = SaveDataFile(db, RuleBackupFile, db.RuleLines);
+    const std::string backupName = RulingsBackupName(db.DataDir, check.LastUpdated);
+    const TWriteResult backup = SaveDataFile(db, backupName, db.RuleLines);
     if (!backup.Ok) {
         result.Error = backup.Error;
         return result;
@@ -220,6 +255,7 @@ TRulingsUpdateResult UpdateRulings(TCardDatabase& db, const std::vector<std::str
         return result;
     }
     db.RuleLines = std::move(lines);
+    result.Backup = backupName;
     result.Done = true;
     return result;
 }

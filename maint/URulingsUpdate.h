@@ -11,6 +11,7 @@
 
 namespace zandor {
 
+// The backup of an undated summary; a dated one is kept as "rulecards-YY-MM-DD.bak".
 inline constexpr std::string_view RuleBackupFile = "rulecards.bak";
 inline constexpr std::string_view RulingsSeparator =
     "-      -     *     -     *     - A -     *     -     *     -     -";
@@ -22,6 +23,7 @@ enum class TRulingsIndicator { None, Green, Yellow };
 struct TRulingsCheck {
     std::string LastUpdated; // date of the installed summary
     std::string AddUpdated;  // date of the changes-only file; empty when it cannot be used
+    std::string Since;       // the release the changes-only file follows
     TRulingsIndicator Indicator = TRulingsIndicator::None;
 };
 
@@ -33,6 +35,14 @@ std::string RulingsSummaryDate(const std::vector<std::string>& ruleLines);
 // summary when the date after "since the" equals lastUpdated.
 TRulingsCheck CheckRulingsChanges(const std::vector<std::string>& changeLines,
                                   const std::string& lastUpdated);
+
+// Whether the changes-only file is the one the installed summary already carries: its
+// date is the installed summary's date.
+bool RulingsAlreadyApplied(const TRulingsCheck& check);
+
+// The name the backup of the installed summary is kept under: its date in the name, and a
+// number added when that name is taken, so that no update overwrites an earlier backup.
+std::string RulingsBackupName(const std::string& dataDir, const std::string& lastUpdated);
 
 // One card block of a summary: the line "Name:" and its entry lines.
 struct TRulingBlock {
@@ -54,12 +64,14 @@ std::vector<std::string> UpdatedRuleLines(const std::vector<std::string>& ruleLi
 
 struct TRulingsUpdateResult {
     bool Done = false;
-    std::string Error; // set when a file could not be written
+    std::string Error;  // set when the update was refused or a file could not be written
+    std::string Backup; // the file name the old summary was kept under
 };
 
 // The whole update on the database: nothing happens unless check.AddUpdated and
-// changeLines are not empty. The old lines go to "rulecards.bak" first; a failed backup
-// stops the update, and a failed save of "rulecards.dat" leaves RuleLines as they were.
+// changeLines are not empty, and a changes file already applied is refused. The old lines
+// go to the backup named by RulingsBackupName first; a failed backup stops the update, and
+// a failed save of "rulecards.dat" leaves RuleLines as they were.
 TRulingsUpdateResult UpdateRulings(TCardDatabase& db, const std::vector<std::string>& changeLines,
                                    const TRulingsCheck& check);
 

@@ -27,6 +27,11 @@ inline const QString ErrorCaption = QStringLiteral("Ошибка");
 inline const QString ResultCaption = QStringLiteral("Статистика");
 inline const QString AttentionCaption = QStringLiteral("Внимание");
 
+// The text as a message box shows it: inside a path or file name (a word holding "/", "\\"
+// or a dot between letters) every place a line could break gets a word joiner, so that the
+// box wraps the text around the path, never through it.
+QString UnbrokenPaths(const QString& text);
+
 void ShowError(QWidget* parent, const QString& text);
 void ShowResult(QWidget* parent, const QString& text);
 // A Yes/No box with a warning or question icon; true when the user answered Yes.

@@ -201,7 +201,8 @@ TEST_F(DeckEditor, LaysOutTheWindowAsDrawn) {
     for (QAction* a : ed().menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus, QStringList({"File", "Database", "Tools", "Deck", "Help"}));
-    EXPECT_FALSE(ed().AddCardRulingsSummary1->isVisible());
+    // The rulings update is reachable from the editor like every other maintenance job.
+    EXPECT_TRUE(ed().AddCardRulingsSummary1->isVisible());
     EXPECT_FALSE(ed().ViewComments1->isVisible());
     EXPECT_EQ(ed().lbPrice->text(), "Price: 0$");
     EXPECT_EQ(counters(), QStringList(5, "0 cards"));

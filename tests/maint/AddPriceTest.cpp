@@ -8,8 +8,10 @@
 #include "tests/maint/TestHttpServer.h"
 #include "widgets/UMessages.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -63,13 +65,27 @@ struct AddPrice : ::testing::Test {
     }
     std::string cardListBytes() { return ReadBytes(dataDir + "/cardlist.dat"); }
     std::string settingsBytes() { return ReadBytes(dataDir + "/Zandor.ini"); }
+    // Writes the server's address into the window's field, as the user types it.
+    void typeHost(const QString& host) {
+        window->edPriceHost->clear();
+        // Key events carry Latin letters only; other letters come as typed text.
+        bool latin = true;
+        for (const QChar c : host)
+            latin = latin && c.unicode() < 0x80;
+        if (latin)
+            QTest::keyClicks(window->edPriceHost, host);
+        else
+            window->edPriceHost->insert(host);
+    }
 };
 
 } // namespace
 
 TEST_F(AddPrice, ShowsItsControlsAsDrawn) {
     EXPECT_EQ(window->windowTitle(), "Обновление прайс листа");
-    EXPECT_EQ(window->size(), QSize(438, 201));
+    EXPECT_EQ(window->size(), QSize(438, 227));
+    EXPECT_EQ(window->lbHost->text(), "Сервер прайс листа:");
+    EXPECT_TRUE(window->edPriceHost->text().isEmpty()); // the sample settings name none
     EXPECT_EQ(window->plNum->text(), "Обновлено: 0 карт");
     EXPECT_EQ(window->plNoNum->text(), "Не найдено в базе: 0 карт");
     EXPECT_EQ(window->lbDataCaption->text(), "Последнее обновление от:");
@@ -101,11 +117,20 @@ TEST_F(AddPrice, UpdatesFromAFileAndListsTheNamesItCouldNotPlace) {
     EXPECT_EQ(reread.CardLines, db.CardLines);
     EXPECT_EQ(reread.Settings.ReadString(ini::Update, ini::Price, ""), "11.12.26");
 
-    // A second run counts its own updates; the not-found list goes on growing.
+    // A second run shows only its own counts and names.
     QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
     EXPECT_EQ(window->plNum->text(), "Обновлено: 21 карт");
-    EXPECT_EQ(window->plNoNum->text(), "Не найдено в базе: 4 карт");
-    EXPECT_EQ(notFound().size(), 4);
+    EXPECT_EQ(window->plNoNum->text(), "Не найдено в базе: 2 карт");
+    EXPECT_EQ(notFound(), QStringList({"Glassfire Drake (GL)", "Facet Weaver (GL)"}));
+    // A run that fails shows no counts of an earlier one.
+    {
+        TFailOneFile fail("cardlist.dat");
+        QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(window->plNum->text(), "Обновлено: 0 карт");
+    EXPECT_EQ(window->plNoNum->text(), "Не найдено в базе: 0 карт");
+    EXPECT_TRUE(notFound().isEmpty());
 }
 
 TEST_F(AddPrice, ACancelledFileDialogChangesNothing) {
@@ -152,7 +177,7 @@ TEST_F(AddPrice, DownloadsFromTheServerAndSavesTheList) {
     TTestHttpServer server;
     server.Mode = TMode::Pieces;
     server.Body = QByteArray::fromStdString(ReadBytes(sampleList().toStdString()));
-    db.Settings.WriteString(ini::Update, PriceHostKey, server.Host().toStdString());
+    typeHost(server.Host());
     QStringList progress;
     QObject::connect(&window->Download(), &TPriceDownload::Received,
                      [&] { progress << window->stNameCard->text(); });
@@ -169,6 +194,33 @@ TEST_F(AddPrice, DownloadsFromTheServerAndSavesTheList) {
     EXPECT_EQ(ReadBytes(dir.File("price.txt")), server.Body.toStdString());
     EXPECT_TRUE(window->BitBtn4->isEnabled());
     EXPECT_FALSE(window->bbCancel->isEnabled());
+    // The address typed is kept for the next time, beside the other settings.
+    TCardDatabase reread;
+    LoadCardDatabase(reread, dir.Path(), dataDir);
+    EXPECT_EQ(reread.Settings.ReadString(ini::Update, PriceHostKey, ""),
+              server.Host().toStdString());
+    EXPECT_EQ(reread.Settings.ReadString(ini::Update, ini::Price, ""), "11.12.26");
+    TfmAddPrice again(reread);
+    EXPECT_EQ(again.edPriceHost->text(), server.Host());
+}
+
+TEST_F(AddPrice, TheFieldsAddressIsTheOneAsked) {
+    // Two servers: the settings name the one, the field the other; the field wins.
+    TTestHttpServer named, typed;
+    named.Body = typed.Body = QByteArray::fromStdString(ReadBytes(sampleList().toStdString()));
+    db.Settings.WriteString(ini::Update, PriceHostKey, named.Host().toStdString());
+    TfmAddPrice fresh(db);
+    EXPECT_EQ(fresh.edPriceHost->text(), named.Host());
+    fresh.edPriceHost->clear();
+    QTest::keyClicks(fresh.edPriceHost, "  " + typed.Host() + " ");
+    QTest::mouseClick(fresh.BitBtn4, Qt::LeftButton);
+    ASSERT_TRUE(messages.empty()) << messages[0].Text.toStdString();
+    EXPECT_EQ(named.Requests, 0);
+    EXPECT_EQ(typed.Requests, 1);
+    EXPECT_TRUE(typed.Request.startsWith("GET /pricelists/current-zandor "))
+        << typed.Request.data();
+    EXPECT_EQ(fresh.plNum->text(), "Обновлено: 21 карт");
+    EXPECT_EQ(db.Settings.ReadString(ini::Update, PriceHostKey, ""), typed.Host().toStdString());
 }
 
 TEST_F(AddPrice, AFailedDownloadChangesNothing) {
@@ -184,7 +236,9 @@ TEST_F(AddPrice, AFailedDownloadChangesNothing) {
         server.Mode = c.Mode;
         server.Status = c.Status;
         server.Body = c.Body;
+        // Kept in the settings already, so only the failed run could change them.
         db.Settings.WriteString(ini::Update, PriceHostKey, server.Host().toStdString());
+        typeHost(server.Host());
         const std::string settings = settingsBytes();
         messages.clear();
         QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
@@ -200,25 +254,58 @@ TEST_F(AddPrice, AFailedDownloadChangesNothing) {
 }
 
 TEST_F(AddPrice, WithoutAServerTheCommandSaysSo) {
-    QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].Text.contains("PriceHost")) << messages[0].Text.toStdString();
-    EXPECT_TRUE(window->BitBtn4->isEnabled());
+    const std::string settings = settingsBytes();
+    for (const QString& host : {QString(), QStringLiteral("   "), QStringLiteral("цены.пример")}) {
+        SCOPED_TRACE(host.toStdString());
+        messages.clear();
+        typeHost(host);
+        QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Caption, "Ошибка");
+        // The message says what to do: where to write the address.
+        EXPECT_TRUE(messages[0].Text.contains("http://prices.example.org:8080"))
+            << messages[0].Text.toStdString();
+        EXPECT_TRUE(window->BitBtn4->isEnabled());
+    }
+    EXPECT_TRUE(messages[0].Text.contains("Latin")) << messages[0].Text.toStdString();
+    EXPECT_EQ(settingsBytes(), settings);
+}
+
+TEST_F(AddPrice, TheFileDialogOpensInTheImportFolderThenInTheLastOneUsed) {
+    const QString import = QString::fromStdString(dataDir + "/import");
+    EXPECT_EQ(QDir(window->FileFolder()), QDir(import));
+    const std::string elsewhere = dir.File("lists");
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::copy_file(sampleList().toStdString(), elsewhere + "/week.txt");
+    choice = QString::fromStdString(elsewhere + "/week.txt");
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(window->plNum->text(), "Обновлено: 21 карт");
+    EXPECT_EQ(QDir(window->FileFolder()), QDir(QString::fromStdString(elsewhere)));
+    // Kept for the next window too; a folder gone since falls back to the import folder.
+    TCardDatabase reread;
+    LoadCardDatabase(reread, dir.Path(), dataDir);
+    EXPECT_EQ(QDir(TfmAddPrice(reread).FileFolder()), QDir(QString::fromStdString(elsewhere)));
+    std::filesystem::remove_all(elsewhere);
+    EXPECT_EQ(QDir(TfmAddPrice(reread).FileFolder()), QDir(import));
 }
 
 TEST_F(AddPrice, CancelEndsTheDownload) {
     TTestHttpServer server;
     server.Mode = TMode::Silent;
-    db.Settings.WriteString(ini::Update, PriceHostKey, server.Host().toStdString());
+    typeHost(server.Host());
     const std::string cards = cardListBytes();
     bool busyWhileRunning = false;
+    QString status;
     QTimer::singleShot(150, window.get(), [&] {
         busyWhileRunning = !window->BitBtn3->isEnabled() && !window->BitBtn2->isEnabled() &&
                            window->bbCancel->isEnabled();
+        status = window->stNameCard->text();
         QTest::mouseClick(window->bbCancel, Qt::LeftButton);
     });
     QTest::mouseClick(window->BitBtn4, Qt::LeftButton);
     EXPECT_TRUE(busyWhileRunning);
+    // Connected, the request sent, nothing come back yet.
+    EXPECT_EQ(status, "Waiting for the answer...");
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->stNameCard->text(), "Cancelled");
     EXPECT_EQ(cardListBytes(), cards);

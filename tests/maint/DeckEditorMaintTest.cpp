@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -110,10 +112,18 @@ TEST_F(DeckEditorMaintenance, AddCardRulingsSummaryTakesTheChangesOver) {
             QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
         },
         &seen);
+    // Reachable: the entry is shown in the editor's Tools menu.
+    EXPECT_TRUE(ed().AddCardRulingsSummary1->isVisible());
+    QMenu* tools = nullptr;
+    for (QAction* top : ed().menuBar()->actions())
+        if (top->text() == "Tools")
+            tools = top->menu();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->actions().contains(ed().AddCardRulingsSummary1));
     ed().AddCardRulingsSummary1->trigger();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(ed().mmErrata->toPlainText().contains("played yourself"))
         << ed().mmErrata->toPlainText().toStdString();
-    EXPECT_TRUE(FileExists(dataDir + "/rulecards.bak"));
+    EXPECT_TRUE(FileExists(dataDir + "/rulecards-02-05-17.bak"));
     EXPECT_TRUE(ed().findChildren<TfmAddCardRull*>().isEmpty());
 }

@@ -40,7 +40,11 @@ TEST_F(MaintCli, TheSampleSpoilerImportsCleanly) {
     ASSERT_EQ(
         run({"edition", "add", "--key", "GL", "--name", "Glasswater", "--spoiler", spoiler()}), 0)
         << err.str();
-    EXPECT_EQ(out.str(), "Добавлено: 20 карт\n");
+    // The count, then the programs: the spoiler gives Crag Wyrm, a card of the base,
+    // another program, and says so.
+    EXPECT_EQ(out.str(), "Добавлено: 20 карт\n"
+                         "Программ добавлено: 9, изменено: 1\n"
+                         "Изменены программы карт из базы: crag wyrm\n");
     EXPECT_EQ(err.str(), "");
     TCardDatabase db = load();
     EXPECT_EQ(db.CardLines.size(), before + 20);

@@ -170,7 +170,7 @@ TEST(Spoiler, ThreeCardsBecomeThreeRecords) {
     const TSpoiler spoiler = ParseSpoiler(lines(threeCards), TSpoilerKeys{}, "TM");
     ASSERT_EQ(spoiler.Cards.size(), 3u);
     EXPECT_EQ(spoiler.Cards[0],
-              card("Quillback Warden", "G", "Summon Warden", "2GG", "3/4", "Trample",
+              card("Quillback Warden", "G", "Summon Warden", "2GG", "3/4", "Trample ^",
                    "It guards the mere from dusk to dusk.", " Hale Wintour", "U", "3/40"));
     EXPECT_EQ(spoiler.Cards[1], card("Brackish Tide", "U", "Sorcery", "3U", "",
                                      "Return all tapped creatures to their owners' hands.", "",
@@ -358,11 +358,110 @@ TEST_F(DataFolder, ImportAddsCardsProgramsAndPutsTheEditionFirst) {
     EXPECT_EQ(EditionListLines(db.Settings),
               (std::vector<std::string>{"TM - Thornmere", "EM - Emberhold", "AB - Ashbrook",
                                         "SV - Saltveil"}));
-    EXPECT_EQ(db.Settings.ReadString(ini::EditionFilters, "TM", "x"), "0");
+    // Ticked in the filter, so that the base list shows the new cards at once.
+    EXPECT_EQ(db.Settings.ReadString(ini::EditionFilters, "TM", "x"), "1");
+    // The spoiler gave Brackish Tide another program than the base's, and Quillback
+    // Warden its first; the report says so.
+    EXPECT_EQ(result.Programs.Added, std::vector<std::string>{"Quillback Warden"});
+    EXPECT_EQ(result.Programs.Changed, std::vector<std::string>{"brackish tide"});
+    EXPECT_TRUE(result.KeptPrograms.empty());
+    EXPECT_EQ(ImportReportLines(result),
+              (std::vector<std::string>{"Добавлено: 3 карт", "Программ добавлено: 1, изменено: 1",
+                                        "Изменены программы карт из базы: brackish tide"}));
     EXPECT_EQ(db.ProgramLines,
               (std::vector<std::string>{"Brackish Tide=BOUNCE", "Fen Crawler=KEYWORLD[_WB_]",
                                         "Quillback Warden=KEYWORLD[_TR_]"}));
     expectMemoryMatchesDisk();
+}
+
+TEST_F(DataFolder, ChangedProgramsArePreviewedAndCanBeKept) {
+    WriteBytes(dir.File("thornmere.txt"), std::string(threeCards) +
+                                              "///PROG CARD CODE\\\\\\\r\n"
+                                              "Brackish Tide=BOUNCE\r\n"
+                                              "Fen Crawler=KEYWORLD[_WB_]\r\n"
+                                              "Quillback Warden=KEYWORLD[_TR_]\r\n");
+    // The preview reads the spoiler and writes nothing.
+    const TMaintResult preview = PreviewAddEdition(db, thornmere());
+    ASSERT_TRUE(preview.Ok) << preview.Error;
+    EXPECT_EQ(preview.Count, 3);
+    EXPECT_EQ(preview.Programs.Changed, std::vector<std::string>{"Brackish Tide"});
+    expectNothingChanged();
+
+    TAddEditionRequest request = thornmere();
+    request.KeepBasePrograms = true;
+    const TMaintResult result = AddEdition(db, request);
+    ASSERT_TRUE(result.Ok) << result.Error;
+    // The base's own program stays; the new card's program is still added.
+    EXPECT_EQ(db.ProgramLines,
+              (std::vector<std::string>{"Brackish Tide=OLD", "Fen Crawler=KEYWORLD[_WB_]",
+                                        "Quillback Warden=KEYWORLD[_TR_]"}));
+    EXPECT_TRUE(result.Programs.Changed.empty());
+    EXPECT_EQ(result.KeptPrograms, std::vector<std::string>{"Brackish Tide"});
+    EXPECT_EQ(ImportReportLines(result),
+              (std::vector<std::string>{"Добавлено: 3 карт", "Программ добавлено: 1, изменено: 0",
+                                        "Оставлены прежние программы карт: Brackish Tide"}));
+    expectMemoryMatchesDisk();
+}
+
+TEST_F(DataFolder, ACardListedTwiceIsImportedOnce) {
+    std::string twice = threeCards;
+    twice += "\r\nCard Title:   Quillback Warden\r\nCard Text:    Another text\r\n"
+             "\r\nCard Title:   Quillback Warden\r\n";
+    WriteBytes(dir.File("thornmere.txt"), twice);
+    const TMaintResult result = AddEdition(db, thornmere());
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_EQ(result.Count, 3);
+    EXPECT_EQ(result.Duplicates, std::vector<std::string>{"Quillback Warden"});
+    EXPECT_EQ(
+        std::count_if(db.CardLines.begin(), db.CardLines.end(),
+                      [](std::string_view line) { return line.starts_with("Quillback Warden\t"); }),
+        1);
+    // The first listing is the one kept.
+    EXPECT_EQ(FindCard(db, "Quillback Warden", "TM").Text, "Trample ^");
+    EXPECT_EQ(ImportReportLines(result).back(),
+              "Повторены в спойлере, добавлены один раз: Quillback Warden");
+}
+
+TEST(Spoiler, FlavourGetsItsMarker) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Trample", "Trample ^"},   {"", "^"}, {"   ", "^"}, {"Flying ^", "Flying ^"}, {"^", "^"},
+        {"Pay 2^", "Pay 2^ ^"}, // a caret inside a word is no marker
+        {"Flying\t^", "Flying\t^"},
+    };
+    for (const auto& [text, marked] : cases)
+        EXPECT_EQ(WithFlavorMarker(text), marked) << text;
+    // Only a card with a flavour text gets the marker.
+    const TSpoiler spoiler = ParseSpoiler(lines(threeCards), TSpoilerKeys{}, "TM");
+    EXPECT_EQ(spoiler.Cards[0].Text, "Trample ^");
+    EXPECT_EQ(spoiler.Cards[1].Text.back(), '.');
+    EXPECT_EQ(spoiler.Cards[2].Text, "");
+}
+
+TEST(Spoiler, ProgramChangesAgainstTheBase) {
+    struct Case {
+        const char* What;
+        std::vector<std::string> Base;
+        std::vector<std::pair<std::string, std::string>> Programs;
+        std::vector<std::string> Added, Changed;
+    };
+    const std::vector<Case> cases{
+        {"new", {"Ash Imp=A"}, {{"Kite", "K"}}, {"Kite"}, {}},
+        {"same program", {"Ash Imp=A"}, {{"ash imp", "A"}}, {}, {}},
+        {"other program", {"Ash Imp=A"}, {{"Ash Imp", "B"}}, {}, {"Ash Imp"}},
+        {"removed", {"Ash Imp=A"}, {{"Ash Imp", ""}}, {}, {"Ash Imp"}},
+        {"empty for a new card", {}, {{"Kite", ""}}, {}, {}},
+        {"named twice", {"Ash Imp=A"}, {{"Ash Imp", "B"}, {"ASH IMP", "C"}}, {}, {"Ash Imp"}},
+        {"new, then changed", {}, {{"Kite", "K"}, {"Kite", "L"}}, {"Kite"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TSpoiler spoiler;
+        spoiler.HasProgramSection = true;
+        spoiler.Programs = c.Programs;
+        const TProgramChanges changes = SpoilerProgramChanges(c.Base, spoiler);
+        EXPECT_EQ(changes.Added, c.Added);
+        EXPECT_EQ(changes.Changed, c.Changed);
+    }
 }
 
 TEST_F(DataFolder, RefusedRequestsChangeNothing) {

@@ -10,12 +10,16 @@
 #include "maint/UAddEdition.h"
 #include "maint/UEditCard.h"
 #include "maint/UEditionED.h"
+#include "render/UCardFace.h"
+#include "render/UProxyFace.h"
 #include "tests/testkit/TestKit.h"
+#include "widgets/UKeywordMemo.h"
 #include "widgets/UMessages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -128,6 +133,17 @@ struct MaintWindows : ::testing::Test {
         });
         click(window.bbAddEdition);
     }
+    // Imports a spoiler through the add dialog under the given key and name.
+    void importSpoiler(TfmEditionED& window, const std::string& spoiler, const QString& key,
+                       const QString& name) {
+        addEdition(window, [&](TfmAddEdition& dialog) {
+            dialog.ChooseSpoiler = [&](QWidget*) { return QString::fromStdString(spoiler); };
+            QTest::keyClicks(dialog.edName, name);
+            QTest::keyClicks(dialog.edKey, key);
+            click(dialog.bbPath);
+            click(dialog.bbOk);
+        });
+    }
     void selectEdition(TfmEditionED& window, const QString& line) {
         const QList<QListWidgetItem*> found = window.lbEditionED->findItems(line, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << line.toStdString();
@@ -148,6 +164,7 @@ TEST_F(MaintWindows, TheSampleSpoilerImportsAndItsCardsShowAtOnce) {
             EXPECT_EQ(dialog.windowTitle(), "Добавление редакции");
             EXPECT_EQ(dialog.edTit->text(), "Card Title:");
             EXPECT_EQ(dialog.edNum->text(), "Card #:");
+            EXPECT_EQ(QDir(dialog.StartFolder), QDir(QString::fromStdString(dataDir + "/import")));
             dialog.ChooseSpoiler = [&](QWidget*) { return QString::fromStdString(spoiler); };
             QTest::keyClicks(dialog.edName, "Glasswater");
             QTest::keyClicks(dialog.edKey, "GL");
@@ -155,30 +172,118 @@ TEST_F(MaintWindows, TheSampleSpoilerImportsAndItsCardsShowAtOnce) {
             EXPECT_EQ(dialog.stPath->text().toStdString(), spoiler);
             click(dialog.bbOk);
         });
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].Caption, ResultCaption);
-        EXPECT_EQ(messages[0].Kind, TMessageKind::Information);
-        EXPECT_EQ(messages[0].Text, "Добавлено: 20 карт");
+        // The spoiler gives a card of the base another program: asked first, then named in
+        // the result with the counts.
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].Kind, TMessageKind::Question);
+        EXPECT_TRUE(messages[0].Text.contains("crag wyrm")) << messages[0].Text.toStdString();
+        EXPECT_EQ(messages[1].Caption, ResultCaption);
+        EXPECT_EQ(messages[1].Kind, TMessageKind::Information);
+        EXPECT_EQ(messages[1].Text, "Добавлено: 20 карт\n"
+                                    "Программ добавлено: 9, изменено: 1\n"
+                                    "Изменены программы карт из базы: crag wyrm");
         EXPECT_EQ(window.lbEditionED->item(0)->text(), "GL - Glasswater");
     });
     EXPECT_NE(file("Zandor.ini").find("GL=Glasswater"), std::string::npos);
-    // The base list was filtered anew; the new edition starts unticked in the filter.
-    EXPECT_FALSE(baseLines().contains("[GL] - Facet Weaver"));
+    EXPECT_EQ(CardProgram(db.ProgramLines, "Crag Wyrm"), "KEYWORLD[_FL_ _FS_]");
+    // The base list was filtered anew with the new edition ticked: its cards are listed at
+    // once, beside the others.
+    EXPECT_TRUE(baseLines().contains("[GL] - Facet Weaver"));
     EXPECT_TRUE(baseLines().contains("[EM] - Ashfall Priest"));
     whenShown([this] {
         TfmFilters& filters = *shell->fmFilters;
         ASSERT_EQ(filters.clbEdition->item(0)->text(), "Glasswater");
-        EXPECT_EQ(filters.clbEdition->item(0)->checkState(), Qt::Unchecked);
-        filters.clbEdition->item(0)->setCheckState(Qt::Checked);
+        EXPECT_EQ(filters.clbEdition->item(0)->checkState(), Qt::Checked);
         click(filters.bbOk);
     });
     click(ed().sbFilter);
-    // Ticked in the filter, the new cards are listed and a click shows the card's face.
+    // Still listed after the filter dialog's OK; a click shows the card's face.
     ASSERT_TRUE(baseLines().contains("[GL] - Facet Weaver"));
     clickBase("[GL] - Facet Weaver");
     EXPECT_TRUE(ed().CardView->toolTip().startsWith("Facet Weaver's power is equal to"))
         << ed().CardView->toolTip().toStdString();
     EXPECT_EQ(FindCard(db, "Facet Weaver", "GL").Color, "Gld");
+}
+
+TEST_F(MaintWindows, ImportedFlavourIsDrawnOnTheFaceAndTheProxy) {
+    inEditionWindow([&](TfmEditionED& window) {
+        importSpoiler(window, dataDir + "/import/glasswater.txt", "GL", "Glasswater");
+    });
+    clickBase("[GL] - Glassmere Heron");
+    const TZandorCard heron = FindCard(db, "Glassmere Heron", "GL");
+    EXPECT_EQ(heron.Text, "Flying ^");
+    EXPECT_EQ(heron.Flavor, "It fishes for its own reflection.");
+    const QImage face = ed().CardView->CardBitmap().copy();
+    // The same card without its flavour: the rules box differs.
+    TZandorCard plain = heron;
+    plain.Flavor.clear();
+    ed().CardView->ShowCardFace(plain, false);
+    EXPECT_NE(ed().CardView->CardBitmap(), face);
+    ed().CardView->ShowCardFace(heron, false);
+    EXPECT_EQ(ed().CardView->CardBitmap(), face);
+
+    const TProxySources sources{db.PicDir, db.DataDir};
+    QImage proxy, plainProxy;
+    DrawProxyFace(heron, proxy, true, true, false, sources);
+    DrawProxyFace(plain, plainProxy, true, true, false, sources);
+    ASSERT_FALSE(proxy.isNull());
+    EXPECT_NE(proxy, plainProxy);
+}
+
+TEST_F(MaintWindows, ChangedProgramsAreAskedAboutAndDuplicatesNamed) {
+    // One card listed twice, a program of its own and another for a card of the base.
+    WriteBytes(dataDir + "/tides.txt", "Card Title:   Saltmarsh Wisp\r\n"
+                                       "Card Color:   Blue\r\n"
+                                       "Type & Class: Creature - Spirit\r\n"
+                                       "Casting Cost: 1U\r\n"
+                                       "Pow/Tgh:      1/1\r\n"
+                                       "Card Text:    Flying\r\n"
+                                       "Rarity:       Common\r\n"
+                                       "\r\n"
+                                       "Card Title:   Saltmarsh Wisp\r\n"
+                                       "Card Color:   Blue\r\n"
+                                       "Rarity:       Common\r\n"
+                                       "\r\n"
+                                       "///PROG CARD CODE\\\\\\\r\n"
+                                       "Saltmarsh Wisp=KEYWORLD[_FL_]\r\n"
+                                       "Crag Wyrm=KEYWORLD[_FL_ _TR_]\r\n");
+    struct Case {
+        const char* Key;
+        bool Answer;
+        std::string Program; // Crag Wyrm's afterwards
+        QString Result;
+    };
+    const std::vector<Case> cases{
+        {"TA", false, "KEYWORLD[_FL_]",
+         "Добавлено: 1 карт\nПрограмм добавлено: 1, изменено: 0\n"
+         "Оставлены прежние программы карт: Crag Wyrm\n"
+         "Повторены в спойлере, добавлены один раз: Saltmarsh Wisp"},
+        // Now the wisp's program is in the base already, as the spoiler has it.
+        {"TB", true, "KEYWORLD[_FL_ _TR_]",
+         "Добавлено: 1 карт\nПрограмм добавлено: 0, изменено: 1\n"
+         "Изменены программы карт из базы: Crag Wyrm\n"
+         "Повторены в спойлере, добавлены один раз: Saltmarsh Wisp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        messages.clear();
+        answer = c.Answer;
+        inEditionWindow([&](TfmEditionED& window) {
+            importSpoiler(window, dataDir + "/tides.txt", c.Key, "Tides");
+        });
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].Kind, TMessageKind::Question);
+        EXPECT_FALSE(messages[0].DefaultYes);
+        EXPECT_TRUE(messages[0].Text.contains("already in the base (1):\nCrag Wyrm"))
+            << messages[0].Text.toStdString();
+        EXPECT_EQ(messages[1].Text, c.Result);
+        EXPECT_EQ(CardProgram(db.ProgramLines, "Crag Wyrm"), c.Program);
+        EXPECT_EQ(CardProgram(db.ProgramLines, "Saltmarsh Wisp"), "KEYWORLD[_FL_]");
+        EXPECT_EQ(FindCard(db, "Saltmarsh Wisp", c.Key).CardType, "Creature - Spirit");
+        EXPECT_TRUE(baseLines().contains(QStringLiteral("[%1] - Saltmarsh Wisp").arg(c.Key)));
+    }
+    // The card list on disk is the one in memory: one line per card.
+    EXPECT_EQ(file("cardlist.dat"), JoinLines(db.CardLines));
 }
 
 TEST_F(MaintWindows, RefusedAndCancelledAdditionsChangeNothing) {
@@ -246,13 +351,18 @@ TEST_F(MaintWindows, CatalogueOnlyAndFieldKeysThatStay) {
             click(dialog.bbOk);
         });
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].Text, "Добавлено: 1 карт");
+        EXPECT_EQ(messages[0].Text, "Добавлено: 1 карт\nПрограмм добавлено: 0, изменено: 0");
     });
     EXPECT_EQ(FindCard(db, "Gale Kestrel", "KS").Artist, " Tam Orrin");
 }
 
 TEST_F(MaintWindows, DeletionAsksAndRefiltersTheBaseList) {
     ASSERT_TRUE(baseLines().contains("[EM] - Ashfall Priest"));
+    clickBase("[EM] - Ashfall Priest");
+    QImage blank;
+    LoadBlankCard(blank);
+    ASSERT_NE(ed().CardView->CardBitmap(), blank);
+    ASSERT_FALSE(ed().lbPrice->text().isEmpty());
     const std::string cards = file("cardlist.dat");
     inEditionWindow([&](TfmEditionED& window) {
         click(window.bbDeleteEdition); // nothing selected: nothing happens
@@ -277,6 +387,11 @@ TEST_F(MaintWindows, DeletionAsksAndRefiltersTheBaseList) {
     });
     for (const QString& line : baseLines())
         EXPECT_FALSE(line.startsWith("[EM]")) << line.toStdString();
+    // The card the deletion removed is no longer shown, nor its rulings or price.
+    EXPECT_EQ(ed().CardView->CardBitmap(), blank);
+    EXPECT_TRUE(ed().lbPrice->text().isEmpty());
+    EXPECT_TRUE(ed().mmErrata->toPlainText().isEmpty());
+    EXPECT_TRUE(ed().CardView->toolTip().isEmpty());
     EXPECT_EQ(file("cardlist.dat").find("\tEM\t"), std::string::npos);
 }
 

@@ -137,13 +137,24 @@ TEST_F(Commands, RulingsCheckAndUpdate) {
     EXPECT_EQ(run({"rulings", "update", file("import/rulings_changes.txt")}), 0) << err;
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(err.empty());
-    EXPECT_EQ(ReadBytes(file("rulecards.bak")), before);
+    EXPECT_EQ(ReadBytes(file("rulecards-02-05-17.bak")), before);
     const TCardDatabase db = load();
     EXPECT_EQ(RulingsSummaryDate(db.RuleLines), "02/06/14");
     EXPECT_EQ(CollectRulingEntries(db.RuleLines, "Stormbrew Elemental"),
               CollectRulingEntries(lines, "Stormbrew Elemental"));
     ASSERT_EQ(run({"rulings", "check", file("import/rulings_changes.txt")}), 0);
     EXPECT_EQ(out, "Current updated: 02/06/14\nAdd updated: 02/06/14\nIndicator: yellow\n");
+
+    // The same changes a second time are refused as already applied: nothing changes,
+    // the first backup included.
+    const std::string updated = ReadBytes(file("rulecards.dat"));
+    EXPECT_EQ(run({"rulings", "update", file("import/rulings_changes.txt")}), 1);
+    EXPECT_TRUE(out.empty());
+    EXPECT_NE(err.find("already applied"), std::string::npos) << err;
+    EXPECT_NE(err.find("later release"), std::string::npos) << err;
+    EXPECT_EQ(ReadBytes(file("rulecards.dat")), updated);
+    EXPECT_EQ(ReadBytes(file("rulecards-02-05-17.bak")), before);
+    EXPECT_FALSE(FileExists(file("rulecards-02-06-14.bak")));
 }
 
 TEST_F(Commands, TheUsageNamesTheCommands) {

@@ -73,22 +73,25 @@ TEST(Rulings, Dates) {
         std::vector<std::string> Lines;
         std::string AddUpdated;
         TRulingsIndicator Indicator;
+        std::string Since;
     };
     const std::vector<Case> cases{
-        {"follows the installed summary", changes("02/05/17"), "02/06/14",
-         TRulingsIndicator::Green},
-        {"skips a release", changes("02/04/12"), "02/06/14", TRulingsIndicator::Yellow},
+        {"follows the installed summary", changes("02/05/17"), "02/06/14", TRulingsIndicator::Green,
+         "02/05/17"},
+        {"skips a release", changes("02/04/12"), "02/06/14", TRulingsIndicator::Yellow, "02/04/12"},
         {"only the first eight characters count", changes("02/05/17x"), "02/06/14",
-         TRulingsIndicator::Green},
+         TRulingsIndicator::Green, "02/05/17"},
         {"without the since line",
          {changes("x")[1], separator, "Crag Wyrm:"},
          "",
-         TRulingsIndicator::None},
+         TRulingsIndicator::None,
+         ""},
         {"a full summary, not a changes-only one",
          {installed[1], installed[2]},
          "",
-         TRulingsIndicator::Yellow},
-        {"empty", {}, "", TRulingsIndicator::None},
+         TRulingsIndicator::Yellow,
+         "02/04/12"},
+        {"empty", {}, "", TRulingsIndicator::None, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -96,6 +99,8 @@ TEST(Rulings, Dates) {
         EXPECT_EQ(check.LastUpdated, "02/05/17");
         EXPECT_EQ(check.AddUpdated, c.AddUpdated);
         EXPECT_EQ(check.Indicator, c.Indicator);
+        EXPECT_EQ(check.Since, c.Since);
+        EXPECT_FALSE(RulingsAlreadyApplied(check));
     }
 }
 
@@ -236,9 +241,64 @@ TEST_F(RulingsFiles, TheBackupHoldsTheOldLines) {
     const TRulingsUpdateResult result =
         UpdateRulings(db, change, CheckRulingsChanges(change, "02/05/17"));
     ASSERT_TRUE(result.Done) << result.Error;
-    EXPECT_EQ(*ReadTextLines(dir.File("rulecards.bak")), installed);
+    EXPECT_EQ(result.Backup, "rulecards-02-05-17.bak");
+    EXPECT_EQ(*ReadTextLines(dir.File("rulecards-02-05-17.bak")), installed);
     EXPECT_EQ(*ReadTextLines(dir.File("rulecards.dat")), db.RuleLines);
     EXPECT_EQ(RulingsSummaryDate(db.RuleLines), "02/06/14");
+}
+
+TEST_F(RulingsFiles, EveryUpdateKeepsItsOwnBackup) {
+    // Two releases taken over one after the other: both summaries before them are kept.
+    const std::vector<std::string> first = changes("02/05/17");
+    ASSERT_TRUE(UpdateRulings(db, first, CheckRulingsChanges(first, "02/05/17")).Done);
+    const std::vector<std::string> afterFirst = db.RuleLines;
+    std::vector<std::string> second = changes("02/06/14");
+    second[1] = "Card Rulings Summary (CHANGES ONLY)                           Updated 02/07/20";
+    const TRulingsCheck check = CheckRulingsChanges(second, RulingsSummaryDate(db.RuleLines));
+    EXPECT_EQ(check.Indicator, TRulingsIndicator::Green);
+    const TRulingsUpdateResult result = UpdateRulings(db, second, check);
+    ASSERT_TRUE(result.Done) << result.Error;
+    EXPECT_EQ(result.Backup, "rulecards-02-06-14.bak");
+    EXPECT_EQ(*ReadTextLines(dir.File("rulecards-02-05-17.bak")), installed);
+    EXPECT_EQ(*ReadTextLines(dir.File("rulecards-02-06-14.bak")), afterFirst);
+    EXPECT_EQ(RulingsSummaryDate(db.RuleLines), "02/07/20");
+}
+
+TEST_F(RulingsFiles, ChangesAlreadyAppliedAreRefused) {
+    const std::vector<std::string> change = changes("02/05/17");
+    ASSERT_TRUE(UpdateRulings(db, change, CheckRulingsChanges(change, "02/05/17")).Done);
+    const std::vector<std::string> updated = db.RuleLines;
+    const std::string bytes = ReadBytes(dir.File("rulecards.dat"));
+    // The same file again: its date is now the installed summary's.
+    const TRulingsCheck again = CheckRulingsChanges(change, RulingsSummaryDate(db.RuleLines));
+    EXPECT_TRUE(RulingsAlreadyApplied(again));
+    const TRulingsUpdateResult result = UpdateRulings(db, change, again);
+    EXPECT_FALSE(result.Done);
+    EXPECT_NE(result.Error.find("already applied"), std::string::npos) << result.Error;
+    EXPECT_NE(result.Error.find("later release"), std::string::npos) << result.Error;
+    EXPECT_EQ(db.RuleLines, updated);
+    EXPECT_EQ(ReadBytes(dir.File("rulecards.dat")), bytes);
+    EXPECT_FALSE(FileExists(dir.File("rulecards-02-06-14.bak")));
+}
+
+TEST(Rulings, BackupNames) {
+    TTempDir dir;
+    const std::string folder = dir.Path() + "/";
+    WriteTextLines(folder + "rulecards-03-01-01.bak", {"kept"});
+    WriteTextLines(folder + "rulecards-03-01-01-2.bak", {"kept too"});
+    struct Case {
+        std::string Date;
+        std::string Name;
+    };
+    const std::vector<Case> cases{
+        {"02/05/17", "rulecards-02-05-17.bak"},
+        {"", "rulecards.bak"},
+        {"Mar 3, 2002", "rulecards-Mar-3-2002.bak"},
+        {"../../etc", "rulecards-etc.bak"},       // no folder reached through the date
+        {"03/01/01", "rulecards-03-01-01-3.bak"}, // taken names are never reused
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RulingsBackupName(folder, c.Date), c.Name) << c.Date;
 }
 
 TEST_F(RulingsFiles, AnUpdateWithoutDateOrLinesDoesNothing) {
@@ -249,6 +309,7 @@ TEST_F(RulingsFiles, AnUpdateWithoutDateOrLinesDoesNothing) {
     EXPECT_FALSE(UpdateRulings(db, {}, dated).Done);
     EXPECT_EQ(db.RuleLines, installed);
     EXPECT_FALSE(FileExists(dir.File("rulecards.bak")));
+    EXPECT_FALSE(FileExists(dir.File("rulecards-02-05-17.bak")));
 }
 
 TEST_F(RulingsFiles, AFailedWriteChangesNothing) {
@@ -256,7 +317,7 @@ TEST_F(RulingsFiles, AFailedWriteChangesNothing) {
     const TRulingsCheck check = CheckRulingsChanges(change, "02/05/17");
     const std::string before = ReadBytes(dir.File("rulecards.dat"));
     {
-        TFailOneFile fail("rulecards.bak");
+        TFailOneFile fail("rulecards-02-05-17.bak");
         const TRulingsUpdateResult result = UpdateRulings(db, change, check);
         EXPECT_FALSE(result.Done);
         EXPECT_FALSE(result.Error.empty());
