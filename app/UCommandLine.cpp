@@ -4,6 +4,7 @@
 #include "core/UCardDatabase.h"
 #include "core/UInstallPaths.h"
 #include "core/UTextFile.h"
+#include "deck/UCollectionCommands.h"
 #include "deck/UDeckCommands.h"
 #include "deck/UTextDeckCommands.h"
 #include "maint/UEditionCommands.h"
@@ -71,6 +72,10 @@ const char* usage =
     "  prices download [--url URL]  download the price list and price the base\n"
     "  rulings check FILE           compare a changes-only rulings summary\n"
     "  rulings update FILE          take a changes-only rulings summary over\n"
+    "  collection add|remove NAME [--edition CODE] [--count N]\n"
+    "                               change the owned copies of a card\n"
+    "  collection list | export-text | import FILE.txt | missing FILE.dec\n"
+    "                               the owned cards, and what a deck still needs\n"
     "\n"
     "Options:\n"
     "  --data DIR   the data folder (default: \"data\" beside the program, or\n"
@@ -85,7 +90,8 @@ bool takesValue(const std::string& option) {
            option == "--or" || option == "--fields" || option == "--key" || option == "--name" ||
            option == "--spoiler" || option == "--field-key" || option == "--proxy" ||
            option == "--dpi" || option == "--paper" || option == "--card" || option == "--seen" ||
-           option == "--url" || option == "--counters" || option == "--keywords";
+           option == "--url" || option == "--counters" || option == "--keywords" ||
+           option == "--count";
 }
 
 // Options that stand alone.
@@ -381,6 +387,23 @@ int cardCommand(const TArguments& a, std::ostream& out, std::ostream& err) {
                              {a.Words.begin() + 3, a.Words.end()}, out, err);
 }
 
+int collectionCommand(const TArguments& a, std::ostream& out, std::ostream& err) {
+    const auto given = [&a](const char* name) {
+        const auto found = a.Options.find(name);
+        return found == a.Options.end() ? std::nullopt : std::optional(found->second);
+    };
+    const TCollectionArguments c{
+        {a.Words.begin() + 1, a.Words.end()}, given("--edition"), given("--count")};
+    if (const std::string misuse = CollectionMisuse(c); !misuse.empty()) {
+        err << "zandor: " << misuse << "\n";
+        return 2;
+    }
+    TCardDatabase db;
+    if (!loadBase(db, a, err))
+        return 1;
+    return RunCollectionCommand(db, c, out, err);
+}
+
 int aboutCommand(const TArguments& a, std::ostream& out, std::ostream& err) {
     if (a.Words.size() != 1) {
         err << "zandor: about takes no arguments\n";
@@ -446,6 +469,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (a.Words[0] == "prices" || a.Words[0] == "rulings")
         return maintenanceCommand(a, out, err);
+    if (a.Words[0] == "collection")
+        return collectionCommand(a, out, err);
     using TCommand = std::function<int(const TArguments&, std::ostream&, std::ostream&)>;
     const std::map<std::string, TCommand> commands{
         {"find", findCommand},     {"render", renderCommand}, {"deck", deckCommand},
