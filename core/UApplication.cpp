@@ -2,6 +2,7 @@
 
 #include "core/UCodePage.h"
 #include "core/UMain.h"
+#include "deck/UCollectionED.h"
 #include "deck/UDeckED.h"
 #include "deck/UFilters.h"
 #include "deck/UFindCard.h"
@@ -73,6 +74,9 @@ QString TZandorShell::StartProblems() const {
                                    "empty base.\n%1")
                         .arg(lines.join(QLatin1Char('\n')));
     }
+    if (const auto* editor = qobject_cast<const TfmDeckED*>(fmDeckED.data()))
+        if (const QString collection = editor->Collection().Problem(); !collection.isEmpty())
+            problems << collection;
     if (FrameImages && !FrameImages->Usable())
         problems << QStringLiteral("Card frames cannot be shown: %1")
                         .arg(ToDisplay(FrameImages->Error()));

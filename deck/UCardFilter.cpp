@@ -85,6 +85,14 @@ std::string boolText(bool value) {
 
 } // namespace
 
+TOwnedFilter LoadOwnedFilter(const TIniFile& settings) {
+    if (settings.ReadBool(OwnedFilters, OwnedOnlyCaption, false))
+        return TOwnedFilter::OwnedOnly;
+    if (settings.ReadBool(OwnedFilters, NotOwnedCaption, false))
+        return TOwnedFilter::NotOwned;
+    return TOwnedFilter::All;
+}
+
 TFilterState LoadFilterState(const TIniFile& settings) {
     TFilterState state;
     for (std::size_t i = 0; i < state.Spells.size(); ++i)
@@ -264,6 +272,7 @@ void TFilterDialogModel::Load(const TIniFile& settings) {
     State = LoadFilterState(settings);
     const long long type = settings.ReadInteger(ini::TypeFilters, ini::Key, etNone);
     EditionType = type >= etNone && type <= etType1 ? static_cast<int>(type) : etNone;
+    Owned = LoadOwnedFilter(settings);
 }
 
 TWriteResult TFilterDialogModel::Save(TIniFile& settings) const {
@@ -293,7 +302,23 @@ TWriteResult TFilterDialogModel::Save(TIniFile& settings) const {
     keep(writeKeys(settings, ini::EditionFilters, keys));
     keep(writeKeys(settings, ini::TypeFilters,
                    {{std::string(ini::Key), std::to_string(EditionType)}}));
+    // The owned filter's keys are written once the player has used it, so that a settings
+    // file of a player without a collection stays as it was.
+    keys.clear();
+    for (const auto& [caption, which] : {std::pair{OwnedOnlyCaption, TOwnedFilter::OwnedOnly},
+                                         std::pair{NotOwnedCaption, TOwnedFilter::NotOwned}})
+        if (Owned == which || settings.ValueExists(OwnedFilters, caption))
+            keys.emplace_back(caption, boolText(Owned == which));
+    if (!keys.empty())
+        keep(writeKeys(settings, OwnedFilters, keys));
     return result;
+}
+
+void TFilterDialogModel::SetOwnedTicked(TOwnedFilter which, bool ticked) {
+    if (ticked)
+        Owned = which;
+    else if (Owned == which)
+        Owned = TOwnedFilter::All;
 }
 
 TWriteResult TFilterDialogModel::Confirm(TIniFile& settings) {

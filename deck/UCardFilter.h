@@ -56,6 +56,15 @@ struct TFilterState {
 // its item through.
 TFilterState LoadFilterState(const TIniFile& settings);
 
+// What the player's collection lets through: every card, the owned ones, or the others.
+// Kept in "Owned Filters" ("Owned only", "Not owned"); the editor applies it after the four
+// tests, since only it holds the collection.
+enum class TOwnedFilter { All, OwnedOnly, NotOwned };
+inline constexpr std::string_view OwnedFilters = "Owned Filters";
+inline constexpr std::string_view OwnedOnlyCaption = "Owned only";
+inline constexpr std::string_view NotOwnedCaption = "Not owned";
+TOwnedFilter LoadOwnedFilter(const TIniFile& settings);
+
 // The editions whose "Edition Filters" key is true; a missing key is false here.
 class TEditionSet {
 public:
@@ -128,6 +137,7 @@ public:
     // The captions of the spell-type and colour buttons; the dialog keeps them between uses.
     std::string SpellButtonCaption = "None";
     std::string ColorButtonCaption = "All";
+    TOwnedFilter Owned = TOwnedFilter::All;
 
     void Load(const TIniFile& settings);
     // Writes the dialog's choices to the filter sections; the first failed write is
@@ -146,6 +156,8 @@ public:
     void SetSpellTicked(std::size_t index, bool ticked) { State.Spells.at(index) = ticked; }
     void SpellButtonClick();
     void ColorButtonClick();
+    // "Owned only" and "Not owned" exclude each other: ticking one unticks the other.
+    void SetOwnedTicked(TOwnedFilter which, bool ticked);
 };
 
 } // namespace zandor

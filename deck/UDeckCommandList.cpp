@@ -1,5 +1,6 @@
 #include "deck/UDeckCommandList.h"
 
+#include "deck/UCollectionCommands.h"
 #include "deck/UDeckCommands.h"
 #include "deck/UTextDeckCommands.h"
 
@@ -25,10 +26,68 @@ int search(TCommandRun& run) {
     return RunSearchCommand(run.Db, command, run.Out, run.Err);
 }
 
+// "collection JOB ...": the job's own words and options go to the collection's runner, which
+// checks what the registry cannot (a count from 1 to 9999, an edition code not blank).
+template <const char* Job> int collection(TCommandRun& run) {
+    TCollectionArguments arguments{
+        {Job}, run.OptionalValue("--edition"), run.OptionalValue("--count")};
+    arguments.Words.insert(arguments.Words.end(), run.Arguments.begin(), run.Arguments.end());
+    return RunCollectionCommand(run.Db, arguments, run.Out, run.Err);
+}
+
+constexpr char addJob[] = "add";
+constexpr char removeJob[] = "remove";
+constexpr char listJob[] = "list";
+constexpr char importJob[] = "import";
+constexpr char exportTextJob[] = "export-text";
+constexpr char missingJob[] = "missing";
+
+std::vector<TCommandOption> countOptions(const char* what) {
+    return {ValueOption("--edition", "CODE",
+                        "the printing's edition (default: the first edition holding the card)"),
+            ValueOption("--count", "N", std::string("the copies to ") + what + " (default: 1)")};
+}
+
 } // namespace
 
 std::vector<TCommand> DeckCommandList() {
     return {
+        {.Words = {"collection", "add"},
+         .Arguments = "NAME",
+         .MinArguments = 1,
+         .MaxArguments = 1,
+         .Options = countOptions("add"),
+         .Help = "add copies of a card to the collection",
+         .Misuse = "collection add needs one card name (quote names with blanks)",
+         .Run = collection<addJob>},
+        {.Words = {"collection", "remove"},
+         .Arguments = "NAME",
+         .MinArguments = 1,
+         .MaxArguments = 1,
+         .Options = countOptions("remove"),
+         .Help = "remove copies of a card from the collection",
+         .Misuse = "collection remove needs one card name (quote names with blanks)",
+         .Run = collection<removeJob>},
+        {.Words = {"collection", "list"},
+         .Help = "print the owned cards and their value",
+         .Run = collection<listJob>},
+        {.Words = {"collection", "import"},
+         .Arguments = "FILE.txt",
+         .MinArguments = 1,
+         .MaxArguments = 1,
+         .Help = "add the cards of a plain-text list to the collection",
+         .Misuse = "collection import needs one text file",
+         .Run = collection<importJob>},
+        {.Words = {"collection", "export-text"},
+         .Help = "print the collection as a plain-text list",
+         .Run = collection<exportTextJob>},
+        {.Words = {"collection", "missing"},
+         .Arguments = "FILE.dec",
+         .MinArguments = 1,
+         .MaxArguments = 1,
+         .Help = "print the cards a deck still needs beyond those owned, and their value",
+         .Misuse = "collection missing needs one deck file",
+         .Run = collection<missingJob>},
         {.Words = {"filter"},
          .Help = "print the base lines the saved filter passes",
          .Misuse = "filter takes no arguments",

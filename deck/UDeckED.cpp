@@ -6,6 +6,7 @@
 #include "deck/UBaseListView.h"
 #include "deck/UCardFilter.h"
 #include "deck/UCardView.h"
+#include "deck/UCollectionED.h"
 #include "deck/UDeckEDLogic.h"
 #include "deck/UDeckFile.h"
 #include "deck/UFilters.h"
@@ -304,6 +305,7 @@ TfmDeckED::TfmDeckED(TZandorShell& shell) : QMainWindow(nullptr), m_shell(shell)
     tFindCard->setSingleShot(true);
 
     buildMenus();
+    m_collection = new TCollectionED(*this, m_db);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QWidget* focusable : std::initializer_list<QWidget*>{edFind, edDName, lbDeck, mmErrata})
@@ -566,8 +568,8 @@ void TfmDeckED::FilterBase(bool fromEditionWindow) {
         const TFilterProgress progress = FilterProgressOf(m_db.CardLines.size());
         pbStat->setRange(0, static_cast<int>(std::max<std::size_t>(progress.Maximum, 1)));
         m_baseModel->Change([&](TBaseList& base) {
-            base.SetLines(zandor::FilterBase(
-                m_db, [this](std::size_t n) { pbStat->setValue(static_cast<int>(n)); }));
+            base.SetLines(m_collection->Filtered(zandor::FilterBase(
+                m_db, [this](std::size_t n) { pbStat->setValue(static_cast<int>(n)); })));
         });
         pbStat->setValue(0);
     }

@@ -33,6 +33,7 @@ namespace zandor {
 
 class TBaseListModel;
 class TCardView;
+class TCollectionED;
 class TDeckVisualView;
 class TfmEditionED;
 class TKeywordMemo;
@@ -133,6 +134,8 @@ public:
     const TCardSearch& Search() const { return m_search; }
     TBaseListModel& BaseModel() const { return *m_baseModel; }
     bool SuspendFace() const { return m_suspendFace; }
+    // The player's collection: owned counts, its commands and its filter.
+    TCollectionED& Collection() const { return *m_collection; }
     // The selected base line, or -1.
     int SelectedBase() const;
 
@@ -220,6 +223,7 @@ private:
     TBaseList m_base;
     TBaseListModel* m_baseModel;
     TDeckList m_deck;
+    TCollectionED* m_collection;
     TCardSearch m_search;
     TSplitTabs m_tabs;
     bool m_suspendFace = false;

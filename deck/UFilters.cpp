@@ -82,6 +82,16 @@ TfmFilters::TfmFilters(TCardDatabase& db, QWidget* parent) : QDialog(parent), m_
     cbRRare = new QCheckBox(QStringLiteral("Rare"), rarity);
     cbRRare->setGeometry(206, 22, 80, 22);
 
+    const auto ownedBox = [this](std::string_view caption, const char* name, int y) {
+        auto* box =
+            new QCheckBox(QString::fromLatin1(caption.data(), qsizetype(caption.size())), this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(220, y, 112, 20);
+        return box;
+    };
+    cbOwnedOnly = ownedBox(OwnedOnlyCaption, "cbOwnedOnly", 318);
+    cbNotOwned = ownedBox(NotOwnedCaption, "cbNotOwned", 340);
+
     bbOk = new QPushButton(QStringLiteral("OK"), this);
     bbOk->setObjectName(QStringLiteral("bbOk"));
     bbOk->setGeometry(340, 330, 80, 28);
@@ -111,6 +121,16 @@ TfmFilters::TfmFilters(TCardDatabase& db, QWidget* parent) : QDialog(parent), m_
     rarityBox(cbRCommon, &TFilterState::Common);
     rarityBox(cbRUncommon, &TFilterState::Uncommon);
     rarityBox(cbRRare, &TFilterState::Rare);
+    const auto ownedToggle = [this](QCheckBox* box, TOwnedFilter which) {
+        connect(box, &QCheckBox::toggled, this, [this, which](bool on) {
+            if (m_updating)
+                return;
+            m_model.SetOwnedTicked(which, on);
+            refresh();
+        });
+    };
+    ownedToggle(cbOwnedOnly, TOwnedFilter::OwnedOnly);
+    ownedToggle(cbNotOwned, TOwnedFilter::NotOwned);
 
     LoadFromSettings();
 }
@@ -157,6 +177,8 @@ void TfmFilters::refresh() {
     cbRCommon->setChecked(m_model.State.Common);
     cbRUncommon->setChecked(m_model.State.Uncommon);
     cbRRare->setChecked(m_model.State.Rare);
+    cbOwnedOnly->setChecked(m_model.Owned == TOwnedFilter::OwnedOnly);
+    cbNotOwned->setChecked(m_model.Owned == TOwnedFilter::NotOwned);
     m_updating = false;
 }
 

@@ -29,6 +29,8 @@ public:
     QCheckBox* cbRCommon;
     QCheckBox* cbRUncommon;
     QCheckBox* cbRRare;
+    QCheckBox* cbOwnedOnly; // "Owned only" and "Not owned": the player's collection
+    QCheckBox* cbNotOwned;
     QPushButton* bbOk;
     QPushButton* BitBtn2;
 

@@ -1,0 +1,1 @@
+add_fuzz_target(collection SOURCES CollectionFuzz.cpp DeckFuzzBase.cpp LIBS zandor_logic)
