@@ -114,8 +114,10 @@ void TMenuPanel::paintEvent(QPaintEvent*) {
                               TAnimatedPopupMenu::PictureSize, TAnimatedPopupMenu::PictureSize),
                         entry.Picture);
         p.setPen(ink);
-        p.drawText(r.adjusted(TextLeft - 2, 0, -ArrowSpace, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   entry.Caption);
+        // A caption wider than its row ends in an ellipsis rather than being cut.
+        const QRect text = r.adjusted(TextLeft - 2, 0, -ArrowSpace, 0);
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   p.fontMetrics().elidedText(entry.Caption, Qt::ElideRight, text.width()));
         if (!entry.Items.empty()) {
             const int cx = r.right() - 10;
             const int cy = r.center().y();
