@@ -2,6 +2,7 @@
 // card or in a hand offers, each command done through the engine and redrawn.
 #include "play/UfmTest.h"
 
+#include "core/UApplication.h"
 #include "play/UCardProgram.h"
 #include "play/UTest.h"
 #include "play/uPT.h"
@@ -90,27 +91,10 @@ void TfmPlay::redrawLastCard() {
 }
 
 void TfmPlay::menuCardToZone(int index, bool toHand, bool top) {
-    m_game->BringToFront(index);
-    const int last = m_game->TableLast();
-    const auto play = m_game->TableCard(last);
-    const int owner = play->Owner == Player1 ? 1 : 2;
-    eraseFromBoard(last);
-    showBoardRect(QRect(play->X, play->Y, TileSize, TileSize));
-    bool moved = false;
-    const bool changed = toHand ? m_game->TableToHand(last, true, &moved)
-                                : m_game->TableToLibrary(last, true, top, &moved);
-    if (!moved) {
-        redrawLastCard();
-        return;
-    }
-    if (changed)
-        FullRedraw();
-    if (toHand) {
-        RefillHand(owner);
-    } else {
-        RedrawPiles(TPileKind::Library);
-        RefreshViewer();
-    }
+    TMoveTarget to;
+    to.Zone = toHand ? TZone::Hand : TZone::Library;
+    to.Position = top ? TMoveTarget::LibraryTop : TMoveTarget::LibraryBottom;
+    moveCard({TZone::Table, 0, index}, to);
 }
 
 void TfmPlay::IAPMPlayCardSelectItem(const QString& caption) {
@@ -136,7 +120,7 @@ void TfmPlay::IAPMPlayCardSelectItem(const QString& caption) {
     }
     if (caption == QLatin1String("Token from Card")) {
         const auto printed = m_game->TablePrinted(i);
-        if (!printed || printed->Program.find("TOKEN[") == std::string::npos)
+        if (!printed || !m_game->MakesToken(i))
             return;
         const auto token = ParseTokenProgram(printed->Program, *printed);
         if (!token)
@@ -162,15 +146,17 @@ void TfmPlay::IAPMPlayCardSelectItem(const QString& caption) {
     } else if (caption == QLatin1String("Flip Card Over")) {
         m_game->ToggleFaceDown(i);
     } else if (caption == QLatin1String("Change P/T")) {
-        const auto printed = m_game->TablePrinted(i);
-        if (!printed || (printed->CardType.find("Creature - ") == std::string::npos &&
-                         printed->CardType.find("Summon") == std::string::npos))
+        if (!m_game->CanChangePT(i))
             return;
-        const QString text = fmPT->Ask(QString::fromStdString(printed->PT));
+        // The box offers what the tile shows: the card as play changed it.
+        const QString text = fmPT->Ask(ToDisplay(m_game->TableCard(i)->Card.PT));
         i = menuCardIndex();
         if (i < 0)
             return;
-        m_game->SetPT(i, text.toStdString());
+        std::string typed;
+        if (!FromDisplay(text, typed))
+            return;
+        m_game->SetPT(i, typed);
     } else {
         const char* code = caption == QLatin1String("Reset Color") ? "Reset" : nullptr;
         for (const auto& [name, letter] : colourCodes)

@@ -252,7 +252,7 @@ TEST_F(PlayMenus, TapFlipAndFaceDownCards) {
     EXPECT_EQ(game().TableCard(0)->FaceDown, 0);
 }
 
-TEST_F(PlayMenus, ChangePTOnlyForCreaturesAndFromThePrintedValue) {
+TEST_F(PlayMenus, ChangePTOnlyForCreaturesAndFromTheShownValue) {
     mixedGame();
     QSignalSpy boxes(play->fmPT, &QDialog::finished);
     put(1, "Banner of the Hold", 100, 100);
@@ -270,7 +270,7 @@ TEST_F(PlayMenus, ChangePTOnlyForCreaturesAndFromThePrintedValue) {
     expectTileShown(0);
     answerBox(QStringLiteral("4/4"));
     command(onCard, QStringLiteral("Change P/T"));
-    EXPECT_EQ(shownInBox, QStringLiteral("3/3")); // the printed value, not the changed one
+    EXPECT_EQ(shownInBox, QStringLiteral("5/6")); // what the tile shows
     EXPECT_EQ(game().TableCard(0)->Card.PT, "4/4");
 }
 
@@ -461,4 +461,70 @@ TEST_F(PlayMenus, RandomDiscardOfTheLastCardEmptiesTheHand) {
     emit play->IAPMHandP1->ItemSelected(QStringLiteral("Call Mulligan"));
     EXPECT_EQ(game().GraveyardLast(TfmPlay::Player1), 0);
     EXPECT_EQ(game().LibraryLast(TfmPlay::Player1), -1);
+}
+
+TEST_F(PlayMenus, ChangePTUnderAStaticBonusMovesWithTheBonus) {
+    newGame(deckOf({{3, "[4E] - Kessik Warband"}, {3, "[EM] - Kessik Drummer"}}),
+            deckOf({{10, "[4E] - Barkhide Boar"}}));
+    // The drummer's ability gives every goblin +1/+0 while it is on the table.
+    const auto bring = [this](const std::string& name, int x, int y) {
+        for (int i = 0; i <= game().LibraryLast(TfmPlay::Player1); ++i)
+            if (game().PrepareLibraryCard(TfmPlay::Player1, i)->Card.Name == name) {
+                game().LibraryToTable(TfmPlay::Player1, i, true, x, y);
+                play->FullRedraw();
+                return;
+            }
+        for (int i = 0; i <= game().HandLast(TfmPlay::Player1); ++i)
+            if (game().HandCard(TfmPlay::Player1, i)->Name == name) {
+                game().HandToTable(TfmPlay::Player1, i, true, x, y);
+                play->RefillHand(1);
+                play->FullRedraw();
+                return;
+            }
+        ADD_FAILURE() << "no " << name;
+    };
+    // The warband's power/toughness wherever the commands put it in the drawing order.
+    const auto warband = [this]() -> std::string {
+        for (int i = 0; i <= game().TableLast(); ++i)
+            if (game().TableCard(i)->Card.Name == "Kessik Warband")
+                return game().TableCard(i)->Card.PT;
+        return "none";
+    };
+    bring("Kessik Warband", 100, 100);
+    bring("Kessik Drummer", 400, 300);
+    EXPECT_EQ(warband(), "3/1");
+    answerBox(QStringLiteral("4/3"));
+    command(onCard, QStringLiteral("Change P/T"));
+    EXPECT_EQ(shownInBox, QStringLiteral("3/1")); // what the tile shows, not the printed 2/1
+    EXPECT_EQ(warband(), "4/3");
+    expectTileShown(game().TableLast());
+    // The drummer goes back to the hand: the warband keeps what was typed less the bonus.
+    command(QPoint(450, 350), QStringLiteral("Return to hand"));
+    ASSERT_EQ(game().TableLast(), 0);
+    EXPECT_EQ(warband(), "3/3");
+    expectTileShown(0);
+    // It comes back: the bonus is added again on top of the typed value.
+    bring("Kessik Drummer", 400, 300);
+    EXPECT_EQ(warband(), "4/3");
+}
+
+TEST_F(PlayMenus, HandCommandsAfterARightClickBelowTheCardsDoNothingWhateverTheFocus) {
+    newGame(deckOf({{20, "[4E] - Barkhide Boar"}}), deckOf({{20, "[EM] - Crag Runner"}}));
+    for (const char* caption : {"Call Mulligan", "Discard random card"}) {
+        QListWidget* list = play->lbHandP1;
+        list->clearFocus();
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, QPoint(40, 95));
+        ASSERT_TRUE(play->IAPMHandP1->IsOpen());
+        EXPECT_EQ(list->currentRow(), -1);
+        // The list gets the focus back (the window system returns it when the menu or the
+        // window comes back): it must not pick a card by itself.
+        list->setFocus(Qt::TabFocusReason);
+        list->setFocus(Qt::ActiveWindowFocusReason);
+        EXPECT_EQ(list->currentRow(), -1) << caption;
+        pick(play->IAPMHandP1, QString::fromLatin1(caption));
+        EXPECT_EQ(game().HandLast(TfmPlay::Player1) + 1, 7) << caption;
+        EXPECT_EQ(game().LibraryLast(TfmPlay::Player1) + 1, 13) << caption;
+        EXPECT_EQ(game().GraveyardLast(TfmPlay::Player1), -1) << caption;
+        EXPECT_EQ(list->currentRow(), -1) << caption;
+    }
 }
