@@ -166,9 +166,24 @@ public:
     void PileDoubleClick(int player, TPileKind kind);
     void HidePileViewer();
 
-    // The menu commands, by the caption of the picked entry.
-    void IAPMPlayCardSelectItem(const QString& caption);
-    void IAPMHandSelectItem(int player, const QString& caption);
+    // The menu commands, each carried by its entry: on the card the card menu was opened
+    // on (colour is the code a colour entry sets), and on a player's hand.
+    enum class TCardCommand {
+        LibraryTop,
+        LibraryBottom,
+        Hand,
+        SetCounters,
+        AddCounter,
+        RemoveCounter,
+        Tap,
+        Flip,
+        ChangePT,
+        Token,
+        Colour
+    };
+    enum class THandCommand { DiscardRandom, Mulligan };
+    void CardCommand(TCardCommand command, const char* colour = nullptr);
+    void HandCommand(int player, THandCommand command);
     // The pile viewer.
     void sbEXITClick();
     void sbShuffleClick();

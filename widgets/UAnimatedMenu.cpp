@@ -26,10 +26,12 @@ bool selectable(const TMenuItem& item) {
 
 } // namespace
 
-TMenuItem* TMenuItem::Add(const QString& caption, const QImage& picture) {
+TMenuItem* TMenuItem::Add(const QString& caption, const QImage& picture,
+                          std::function<void()> action) {
     auto item = std::make_unique<TMenuItem>();
     item->Caption = caption;
     item->Picture = picture;
+    item->Action = std::move(action);
     Items.push_back(std::move(item));
     return Items.back().get();
 }
@@ -365,8 +367,11 @@ void TAnimatedPopupMenu::Pick(TMenuItem* item) {
         return;
     // The menu is gone before the command runs: a command may open a dialog.
     const QString caption = item->Caption;
+    const std::function<void()> action = item->Action;
     Close();
     emit ItemSelected(caption);
+    if (action)
+        action();
 }
 
 // ---- pictures ---------------------------------------------------------------------------

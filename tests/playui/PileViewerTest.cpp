@@ -317,7 +317,7 @@ TEST_F(PileViewer, AnOpenViewerFollowsCardsPutOnItsPile) {
         const QPoint at(350 + 120 * i, 350);
         QTest::mousePress(play->pbPlay, Qt::RightButton, {}, at);
         play->IAPMPlayCard->Close();
-        emit play->IAPMPlayCard->ItemSelected(QStringLiteral("Put on top of owner's library"));
+        play->IAPMPlayCard->Root().Items[0]->Action(); // "Put on top of owner's library"
     }
     EXPECT_EQ(game().LibraryLast(p1), 8);
     EXPECT_TRUE(play->plRLG->isVisible());

@@ -46,6 +46,18 @@ bool pathTo(const TMenuItem& item, const QString& caption, std::vector<int>& pat
     return false;
 }
 
+// Runs the command an entry carries, as picking it does once the menu has closed; an
+// entry without one does nothing.
+void trigger(TAnimatedPopupMenu* menu, const QString& caption) {
+    std::vector<int> path;
+    ASSERT_TRUE(pathTo(menu->Root(), caption, path)) << caption.toStdString();
+    const TMenuItem* item = &menu->Root();
+    for (int row : path)
+        item = item->Items[static_cast<std::size_t>(row)].get();
+    if (item->Action)
+        item->Action();
+}
+
 struct PlayMenus : TPlayTableFixture {
 
     // Player 1 holds the warband, the banner, the golem and the boar; player 2 boars only.
@@ -369,7 +381,7 @@ TEST_F(PlayMenus, ACommandWhoseCardLeftTheTableDoesNothing) {
     game().TableToGraveyard(1, false);
     for (const char* caption : {"Flip Card Over", "Tap/UnTap", "(1)", "Red",
                                 "Put on top of owner's library", "Return to hand"})
-        emit play->IAPMPlayCard->ItemSelected(QString::fromLatin1(caption));
+        trigger(play->IAPMPlayCard, QString::fromLatin1(caption));
     ASSERT_EQ(game().TableLast(), 0);
     const auto boar = game().TableCard(0);
     EXPECT_EQ(boar->FaceDown, 0);
@@ -386,7 +398,7 @@ TEST_F(PlayMenus, EntriesWithoutACommandChangeNothing) {
     for (const char* caption :
          {"New Item", "Add Counter", "Caunter", "Create Token", "Color Lace"}) {
         QTest::mousePress(play->pbPlay, Qt::RightButton, {}, onCard);
-        emit play->IAPMPlayCard->ItemSelected(QString::fromLatin1(caption));
+        trigger(play->IAPMPlayCard, QString::fromLatin1(caption));
         play->IAPMPlayCard->Close();
     }
     const auto after = *game().TableCard(0);
@@ -440,7 +452,7 @@ TEST_F(PlayMenus, RandomDiscardTakesTheCardTheGeneratorNames) {
     std::vector<std::string> names;
     game().HandNames(TfmPlay::Player1, names);
     play->lbHandP1->setCurrentRow(0);
-    emit play->IAPMHandP1->ItemSelected(QStringLiteral("Discard random card"));
+    trigger(play->IAPMHandP1, QStringLiteral("Discard random card"));
     SetRandomGenerator(old);
     EXPECT_EQ(game().PrepareGraveyardCard(TfmPlay::Player1, 0)->Card.Name,
               names[static_cast<std::size_t>(expected)]);
@@ -453,12 +465,12 @@ TEST_F(PlayMenus, RandomDiscardOfTheLastCardEmptiesTheHand) {
     newGame(deckOf({{1, "[4E] - Barkhide Boar"}}), deckOf({{8, "[EM] - Crag Runner"}}));
     ASSERT_EQ(play->lbHandP1->count(), 1);
     play->lbHandP1->setCurrentRow(0);
-    emit play->IAPMHandP1->ItemSelected(QStringLiteral("Discard random card"));
+    trigger(play->IAPMHandP1, QStringLiteral("Discard random card"));
     EXPECT_EQ(play->lbHandP1->count(), 0);
     EXPECT_EQ(game().GraveyardLast(TfmPlay::Player1), 0);
     // Once more on the empty hand: nothing.
-    emit play->IAPMHandP1->ItemSelected(QStringLiteral("Discard random card"));
-    emit play->IAPMHandP1->ItemSelected(QStringLiteral("Call Mulligan"));
+    trigger(play->IAPMHandP1, QStringLiteral("Discard random card"));
+    trigger(play->IAPMHandP1, QStringLiteral("Call Mulligan"));
     EXPECT_EQ(game().GraveyardLast(TfmPlay::Player1), 0);
     EXPECT_EQ(game().LibraryLast(TfmPlay::Player1), -1);
 }
