@@ -1,7 +1,8 @@
 // The play table itself, offscreen at 1920 x 1080 with sixty cards with real art on the
 // table and tiles drawn from the small art cache: one mouse move of a dragged card until
-// the table has painted, a card picked up and dropped, a full redraw, "New Game" with two
-// 60-card decks including the art cache, and one tile from the cache.
+// the table has painted, a card picked up and dropped (both also through the window
+// system), a full redraw, "New Game" with two 60-card decks including the art cache, and
+// one tile from the cache.
 #include "bench/BenchMain.h"
 #include "core/UCardDatabase.h"
 #include "deck/UDeckEDLogic.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -131,6 +133,49 @@ void BM_PickUpAndDrop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PickUpAndDrop)->Unit(benchmark::kMillisecond);
+
+// The same two through the window system: the events go to the table's window as the
+// platform delivers them (under QT_QPA_PLATFORM=xcb, an X11 window on a real or virtual
+// display), and are routed to the table by the application, not handed to it.
+void BM_DragMoveThroughWindow(benchmark::State& state) {
+    TBench& b = theBench();
+    QWindow* window = b.Play->windowHandle();
+    QWidget* table = b.Play->pbPlay;
+    const auto inWindow = [&](QPoint p) { return table->mapTo(b.Play.get(), p); };
+    const QPoint from = b.centre(30);
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(from));
+    QTest::mouseMove(window, inWindow(from + QPoint(12, 12)));
+    int step = 0;
+    for (auto _ : state) {
+        const QPoint at(300 + (step % 400) * 3, 200 + (step % 250) * 2);
+        QTest::mouseMove(window, inWindow(at));
+        table->repaint();
+        ++step;
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {},
+                        inWindow(b.centre(b.Play->Game()->TableLast())));
+    state.counters["drag_active_after"] = b.Play->DragActive() ? 1 : 0;
+}
+BENCHMARK(BM_DragMoveThroughWindow)->Unit(benchmark::kMillisecond);
+
+void BM_PickUpAndDropThroughWindow(benchmark::State& state) {
+    TBench& b = theBench();
+    QWindow* window = b.Play->windowHandle();
+    QWidget* table = b.Play->pbPlay;
+    const auto inWindow = [&](QPoint p) { return table->mapTo(b.Play.get(), p); };
+    int step = 0;
+    for (auto _ : state) {
+        const int i = b.Play->Game()->TableLast() - (step % 40);
+        const QPoint from = b.centre(i);
+        const QPoint to = from + QPoint(step % 2 ? 40 : -40, 25);
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(from));
+        QTest::mouseMove(window, inWindow(from + QPoint(10, 10)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(to));
+        table->repaint();
+        ++step;
+    }
+}
+BENCHMARK(BM_PickUpAndDropThroughWindow)->Unit(benchmark::kMillisecond);
 
 void BM_FullRedraw(benchmark::State& state) {
     TBench& b = theBench();

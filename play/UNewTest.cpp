@@ -3,6 +3,7 @@
 #include "core/UApplication.h"
 #include "core/UCardDatabase.h"
 #include "deck/UDeckEDLogic.h"
+#include "deck/UDeckFile.h"
 #include "play/UNewTestLogic.h"
 #include "play/USBorad.h"
 #include "widgets/UMessages.h"
@@ -119,6 +120,8 @@ void TfmLoadDeck::sbLoadDeckClick() {
     const std::string path = chosen.toStdString();
     if (!FileExists(path))
         return;
+    if (loadOldFormatDeck(path))
+        return;
     const TPlayDeckFile deck = ReadPlayDeckFile(path);
     if (!deck.Ok) {
         ShowError(this, QStringLiteral("Cannot read the deck file \"%1\": %2.")
@@ -137,13 +140,38 @@ void TfmLoadDeck::sbLoadDeckClick() {
                             .arg(QString::fromStdString(deck.Rewrite.Error)));
 }
 
+bool TfmLoadDeck::loadOldFormatDeck(const std::string& path) {
+    std::string error;
+    const auto raw = ReadTextLines(path, &error, DeckTextLimits);
+    if (!raw || !IsOldFormatDeck(*raw))
+        return false;
+    // Converted as the deck editor converts it: the lines shown gain their editions, the
+    // file stays as it is, and the cards found in no edition are named.
+    const std::vector<std::string> lines = ConvertOldDeck(*raw, m_db);
+    QStringList unconverted;
+    for (std::size_t i = 0; i < lines.size() && i < raw->size(); ++i)
+        if (lines[i] != (*raw)[i] && lines[i].rfind("//", 0) == 0)
+            unconverted << ToDisplay((*raw)[i]);
+    fillList(ActiveList(), lines);
+    (ActiveList() == lbP2 ? PlayTestDecks().Player2Deck : PlayTestDecks().Player1Deck) = lines;
+    m_db.DeckDir = ExtractFileDir(path);
+    if (!unconverted.isEmpty())
+        ShowError(this, QStringLiteral("The deck is of the old format without editions. These "
+                                       "lines name no card of the base and are left out:\n%1")
+                            .arg(unconverted.join(QLatin1Char('\n'))));
+    return true;
+}
+
 void TfmLoadDeck::sbSideboardClick() {
     QListWidget* list = ActiveList();
     if (list->count() == 0 || !fmSideBoard)
         return;
     fmSideBoard->SetRows(SideboardRowsOf(Lines(list)));
     fmSideBoard->exec();
-    fillList(list, LinesOfSideboardRows(fmSideBoard->Rows()));
+    const std::vector<std::string> traded = LinesOfSideboardRows(fmSideBoard->Rows());
+    fillList(list, traded);
+    // The trades hold for the next games with this deck, until a deck is loaded again.
+    (list == lbP2 ? PlayTestDecks().Player2Deck : PlayTestDecks().Player1Deck) = traded;
 }
 
 void TfmLoadDeck::sbDeckEdClick() {

@@ -60,6 +60,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Loads an old-format deck converted into the active page; false when the file is not
+    // one (or cannot be read), for the usual reading to go on.
+    bool loadOldFormatDeck(const std::string& path);
+
     TCardDatabase& m_db;
 };
 

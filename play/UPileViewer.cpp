@@ -192,28 +192,36 @@ bool TfmPlay::viewerIsLibrary() const {
     return ViewerPile.rfind("Lib", 0) == 0;
 }
 
+TZone TfmPlay::viewerZone() const {
+    if (viewerIsLibrary())
+        return TZone::Library;
+    return ViewerPile.rfind("Remove", 0) == 0 ? TZone::Removed : TZone::Graveyard;
+}
+
 int TfmPlay::viewerLast() const {
     if (!m_game || ViewerPile.empty())
         return -1;
-    const std::string name = playerName(viewerPlayer());
-    return viewerIsLibrary() ? m_game->LibraryLast(name) : m_game->GraveyardLast(name);
+    return m_game->ZoneLast(viewerZone(), viewerPlayer());
 }
 
 std::optional<TMCardPlay> TfmPlay::viewerCard(int index) {
     if (!m_game || ViewerPile.empty())
         return std::nullopt;
-    const std::string name = playerName(viewerPlayer());
-    return viewerIsLibrary() ? m_game->PrepareLibraryCard(name, index)
-                             : m_game->PrepareGraveyardCard(name, index);
+    auto play = m_game->CardAt({viewerZone(), viewerPlayer(), index});
+    if (play)
+        TPlayerObj::PrepareCard(*play);
+    return play;
 }
 
-void TfmPlay::layoutViewer() {
+void TfmPlay::layoutViewer(bool place) {
     const int h = viewerLast();
     // One row per three cards, and an empty row after a full last row.
     const int rows = std::max(h, 0) / 3 + 1 + (h >= 0 && h % 3 == 2 ? 1 : 0);
     int gridHeight = (rows + 1) * TPileGrid::RowHeight + 2;
     int panelHeight = (rows + 1) * TPileGrid::RowHeight + ViewerTitleHeight + 12;
-    int top = ViewerPile == "LibP2" ? 100 : 430 - panelHeight;
+    // A viewer is placed when it opens; later it grows or shrinks where it is, so that the
+    // rows under the mouse stay put while cards come and go.
+    int top = !place ? plRLG->y() : ViewerPile == "LibP2" ? 100 : 430 - panelHeight;
     // A pile taller than the play area scrolls inside it.
     const int area = std::max(Panel2->height(), ViewerTitleHeight + 12 + TPileGrid::RowHeight);
     if (panelHeight > area) {
@@ -226,32 +234,34 @@ void TfmPlay::layoutViewer() {
                        TPileGrid::ColumnCount * TPileGrid::ColumnWidth + ScrollBarWidth + 1,
                        gridHeight);
     sgRLG->SetRowCount(rows);
-    const char* pile = ViewerPile == "LibP1"     ? "Player1 - Library: "
-                       : ViewerPile == "LibP2"   ? "Player2 - Library: "
-                       : ViewerPile == "GreivP1" ? "Player1 - Graveyard: "
-                                                 : "Player2 - Graveyard: ";
-    plRLGTop->setText(QString::fromLatin1(pile) + QString::number(h + 1) +
+    const char* pile = viewerZone() == TZone::Library     ? "Library: "
+                       : viewerZone() == TZone::Graveyard ? "Graveyard: "
+                                                          : "Remove from game: ";
+    plRLGTop->setText(QStringLiteral("Player%1 - ").arg(viewerPlayer()) +
+                      QString::fromLatin1(pile) + QString::number(h + 1) +
                       QStringLiteral(" cards"));
+    // The removed cards are not shuffled.
+    sbShuffle->setVisible(viewerZone() != TZone::Removed);
 }
 
 void TfmPlay::PileDoubleClick(int player, TPileKind kind) {
-    if (kind == TPileKind::Removed)
-        return;
     const bool wasOpen = plRLG->isVisible();
     ViewerPile.clear();
-    const std::string key =
-        std::string(kind == TPileKind::Library ? "LibP" : "GreivP") + (player == 1 ? "1" : "2");
-    const std::string name = playerName(player);
-    const int h = !m_game                      ? -1
-                  : kind == TPileKind::Library ? m_game->LibraryLast(name)
-                                               : m_game->GraveyardLast(name);
+    const char* base = kind == TPileKind::Library     ? "LibP"
+                       : kind == TPileKind::Graveyard ? "GreivP"
+                                                      : "RemoveP";
+    const std::string key = std::string(base) + (player == 1 ? "1" : "2");
+    const TZone zone = kind == TPileKind::Library     ? TZone::Library
+                       : kind == TPileKind::Graveyard ? TZone::Graveyard
+                                                      : TZone::Removed;
+    const int h = m_game ? m_game->ZoneLast(zone, player) : -1;
     // An empty pile shows nothing; a double click on any pile closes an open viewer.
     if (h < 0 || wasOpen) {
         plRLG->hide();
         return;
     }
     ViewerPile = key;
-    layoutViewer();
+    layoutViewer(true);
     sgRLG->verticalScrollBar()->setValue(0);
     plRLG->show();
     plRLG->raise();
@@ -271,6 +281,8 @@ void TfmPlay::sbShuffleClick() {
         return;
     const bool library = viewerIsLibrary();
     const std::string name = playerName(viewerPlayer());
+    if (viewerZone() == TZone::Removed)
+        return;
     HidePileViewer();
     if (library) {
         m_game->ShuffleLibrary(name);
@@ -283,7 +295,7 @@ void TfmPlay::sbShuffleClick() {
 void TfmPlay::RefreshViewer() {
     if (ViewerPile.empty() || !plRLG->isVisible())
         return;
-    layoutViewer();
+    layoutViewer(false);
     sgRLG->viewport()->update();
 }
 
@@ -295,17 +307,22 @@ void TfmPlay::sgRLGDrawCell(QPainter& painter, const QRect& rect, int row, int c
         painter.fillRect(rect, EmptyCell);
         return;
     }
-    const TPlayerObj& owner = viewerPlayer() == 1 ? m_game->Player1() : m_game->Player2();
-    const TZandorCardObj* card = (viewerIsLibrary() ? owner.Library : owner.Graveyard).Card(h - p);
+    const auto card = m_game->CardAt({viewerZone(), viewerPlayer(), h - p});
+    if (!card) {
+        painter.fillRect(rect, EmptyCell);
+        return;
+    }
     QFont font(QStringLiteral("Times New Roman"));
     font.setBold(true);
     font.setItalic(true);
     font.setPointSize(selected ? 10 : 9);
     painter.fillRect(rect, selected ? SelectedCell : EmptyCell);
     painter.setFont(font);
-    painter.setPen(nameColor(card->Play.Card.Color.str()));
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     ToDisplay(card->Play.Card.Name));
+    painter.setPen(nameColor(card->Card.Color.str()));
+    // A name wider than its cell ends in an ellipsis rather than being cut off.
+    const QString name =
+        painter.fontMetrics().elidedText(ToDisplay(card->Card.Name), Qt::ElideRight, rect.width());
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
 }
 
 void TfmPlay::sgRLGSelectCell(int row, int column) {
@@ -315,111 +332,6 @@ void TfmPlay::sgRLGSelectCell(int row, int column) {
         return;
     if (const auto card = viewerCard(h - p))
         showCardInView(card->Card, true);
-}
-
-void TfmPlay::dropFromViewer(const TDropTarget& target, const QPoint& globalPos) {
-    if (!m_game || ViewerPile.empty())
-        return;
-    const int player = viewerPlayer();
-    const bool library = viewerIsLibrary();
-    const TPileKind own = library ? TPileKind::Library : TPileKind::Graveyard;
-    const std::string name = playerName(player);
-    const int h = viewerLast();
-    const int p = m_viewerDragPos;
-    if (p < 0 || p > h) {
-        // The card is no longer there: nothing moves, the grid shows the pile as it is.
-        if (target.Kind == TDropTarget::OnPile)
-            HidePileViewer();
-        else
-            RefreshViewer();
-        return;
-    }
-    const int i = h - p;
-    switch (target.Kind) {
-    case TDropTarget::OnTable:
-        viewerToTable(i, target.TablePos);
-        RedrawPiles(own);
-        RefreshViewer();
-        return;
-    case TDropTarget::OnPile: {
-        bool moved = false;
-        if (target.Player == player) {
-            if (library && target.Pile == TPileKind::Graveyard)
-                moved = m_game->LibraryToGraveyard(name, i);
-            else if (library && target.Pile == TPileKind::Removed)
-                moved = m_game->LibraryToRemoved(name, i);
-            else if (!library && target.Pile == TPileKind::Library)
-                moved = m_game->GraveyardToLibrary(name, i);
-            else if (!library && target.Pile == TPileKind::Removed)
-                moved = m_game->GraveyardToRemoved(name, i);
-        }
-        HidePileViewer();
-        if (moved) {
-            RedrawPiles(own);
-            RedrawPiles(target.Pile);
-        }
-        return;
-    }
-    case TDropTarget::OnHand: {
-        // Into the owner's hand, whichever hand list took the drop.
-        const bool moved =
-            library ? m_game->LibraryToHand(name, i) : m_game->GraveyardToHand(name, i);
-        if (moved) {
-            resizeHandPanel(player);
-            std::vector<std::string> names;
-            m_game->HandNames(name, names);
-            auto* item = new QListWidgetItem(ToDisplay(names.back()));
-            item->setSizeHint(QSize(0, 12));
-            handList(player)->addItem(item);
-            RedrawPiles(own);
-        }
-        RefreshViewer();
-        return;
-    }
-    case TDropTarget::OnViewer: {
-        int row = 0;
-        int column = 0;
-        if (!sgRLG->CellAt(sgRLG->viewport()->mapFromGlobal(globalPos), row, column))
-            return;
-        const int q = std::min(TPileGrid::ColumnCount * row + column, h);
-        if (q == p)
-            return;
-        if (library)
-            m_game->MoveInLibrary(name, h - p, h - q);
-        else
-            m_game->MoveInGraveyard(name, h - p, h - q);
-        sgRLG->SetCurrent(q / TPileGrid::ColumnCount, q % TPileGrid::ColumnCount);
-        RefreshViewer();
-        if (!library)
-            RedrawPiles(TPileKind::Graveyard);
-        return;
-    }
-    case TDropTarget::Nothing:
-        return;
-    }
-}
-
-void TfmPlay::viewerToTable(int index, const QPoint& tablePos) {
-    const std::string name = playerName(viewerPlayer());
-    const bool library = viewerIsLibrary();
-    const int x = tablePos.x() - DropGrab;
-    const int y = tablePos.y() - DropGrab;
-    const auto prepared = viewerCard(index);
-    if (!prepared)
-        return;
-    if (prepared->Card.Name.find('/') != std::string::npos) {
-        const TMCardPlay play = chooseSplitHalf(prepared->Card, name, x, y);
-        if (library ? m_game->LibraryToTableAs(name, index, play)
-                    : m_game->GraveyardToTableAs(name, index, play))
-            redrawLastCard();
-        return;
-    }
-    const bool changed = library ? m_game->LibraryToTable(name, index, true, x, y)
-                                 : m_game->GraveyardToTable(name, index, true, x, y);
-    if (changed)
-        FullRedraw();
-    else
-        redrawLastCard();
 }
 
 } // namespace zandor

@@ -2,6 +2,7 @@
 // card or in a hand offers, each command done through the engine and redrawn.
 #include "play/UfmTest.h"
 
+#include "core/UApplication.h"
 #include "play/UCardProgram.h"
 #include "play/UTest.h"
 #include "play/uPT.h"
@@ -29,35 +30,40 @@ void TfmPlay::createMenus() {
     IAPMPlayCard = new TAnimatedPopupMenu(this);
     IAPMPlayCard->setObjectName(QStringLiteral("IAPMPlayCard"));
     TAnimatedPopupMenu& card = *IAPMPlayCard;
-    card.Add(QStringLiteral("Put on top of owner's library"));
-    card.Add(QStringLiteral("Put on bottom of owner's library"));
-    card.Add(QStringLiteral("Return to hand"));
+    const auto command = [this](TCardCommand c, const char* colour = nullptr) {
+        return [this, c, colour] { CardCommand(c, colour); };
+    };
+    card.Add(QStringLiteral("Put on top of owner's library"), {},
+             command(TCardCommand::LibraryTop));
+    card.Add(QStringLiteral("Put on bottom of owner's library"), {},
+             command(TCardCommand::LibraryBottom));
+    card.Add(QStringLiteral("Return to hand"), {}, command(TCardCommand::Hand));
     card.Add(QStringLiteral("New Item"));
-    card.Add(QStringLiteral("Set Counters..."));
+    card.Add(QStringLiteral("Set Counters..."), {}, command(TCardCommand::SetCounters));
     card.Add(QStringLiteral("Add Counter"))
         ->Add(QStringLiteral("Caunter"))
-        ->Add(QStringLiteral("(1)"), MenuCounterPicture());
-    card.Add(QStringLiteral("Remove Counter"));
+        ->Add(QStringLiteral("(1)"), MenuCounterPicture(), command(TCardCommand::AddCounter));
+    card.Add(QStringLiteral("Remove Counter"), {}, command(TCardCommand::RemoveCounter));
     card.Add(QStringLiteral("New Item"));
-    card.Add(QStringLiteral("Tap/UnTap"));
-    card.Add(QStringLiteral("Flip Card Over"));
-    card.Add(QStringLiteral("Change P/T"));
-    card.Add(QStringLiteral("Create Token"))->Add(QStringLiteral("Token from Card"));
+    card.Add(QStringLiteral("Tap/UnTap"), {}, command(TCardCommand::Tap));
+    card.Add(QStringLiteral("Flip Card Over"), {}, command(TCardCommand::Flip));
+    card.Add(QStringLiteral("Change P/T"), {}, command(TCardCommand::ChangePT));
+    card.Add(QStringLiteral("Create Token"))
+        ->Add(QStringLiteral("Token from Card"), {}, command(TCardCommand::Token));
     TMenuItem* lace = card.Add(QStringLiteral("Color Lace"));
     for (const auto& [caption, code] : colourCodes)
-        lace->Add(QString::fromLatin1(caption), MenuColorPicture(QString::fromLatin1(code)));
+        lace->Add(QString::fromLatin1(caption), MenuColorPicture(QString::fromLatin1(code)),
+                  command(TCardCommand::Colour, code));
     lace->Add(QStringLiteral("New Item"));
-    lace->Add(QStringLiteral("Reset Color"));
-    connect(IAPMPlayCard, &TAnimatedPopupMenu::ItemSelected, this,
-            [this](const QString& caption) { IAPMPlayCardSelectItem(caption); });
+    lace->Add(QStringLiteral("Reset Color"), {}, command(TCardCommand::Colour, "Reset"));
 
     for (int player : {1, 2}) {
         auto* hand = new TAnimatedPopupMenu(this);
         hand->setObjectName(QStringLiteral("IAPMHandP%1").arg(player));
-        hand->Add(QStringLiteral("Discard random card"));
-        hand->Add(QStringLiteral("Call Mulligan"));
-        connect(hand, &TAnimatedPopupMenu::ItemSelected, this,
-                [this, player](const QString& caption) { IAPMHandSelectItem(player, caption); });
+        hand->Add(QStringLiteral("Discard random card"), {},
+                  [this, player] { HandCommand(player, THandCommand::DiscardRandom); });
+        hand->Add(QStringLiteral("Call Mulligan"), {},
+                  [this, player] { HandCommand(player, THandCommand::Mulligan); });
         (player == 1 ? IAPMHandP1 : IAPMHandP2) = hand;
     }
 }
@@ -90,53 +96,29 @@ void TfmPlay::redrawLastCard() {
 }
 
 void TfmPlay::menuCardToZone(int index, bool toHand, bool top) {
-    m_game->BringToFront(index);
-    const int last = m_game->TableLast();
-    const auto play = m_game->TableCard(last);
-    const int owner = play->Owner == Player1 ? 1 : 2;
-    eraseFromBoard(last);
-    showBoardRect(QRect(play->X, play->Y, TileSize, TileSize));
-    bool moved = false;
-    const bool changed = toHand ? m_game->TableToHand(last, true, &moved)
-                                : m_game->TableToLibrary(last, true, top, &moved);
-    if (!moved) {
-        redrawLastCard();
-        return;
-    }
-    if (changed)
-        FullRedraw();
-    if (toHand) {
-        RefillHand(owner);
-    } else {
-        RedrawPiles(TPileKind::Library);
-        RefreshViewer();
-    }
+    TMoveTarget to;
+    to.Zone = toHand ? TZone::Hand : TZone::Library;
+    to.Position = top ? TMoveTarget::LibraryTop : TMoveTarget::LibraryBottom;
+    moveCard({TZone::Table, 0, index}, to);
 }
 
-void TfmPlay::IAPMPlayCardSelectItem(const QString& caption) {
+void TfmPlay::CardCommand(TCardCommand command, const char* colour) {
     // The card may have left the table since the menu opened: then nothing happens.
     int i = menuCardIndex();
     if (i < 0)
         return;
-    if (caption == QLatin1String("Put on top of owner's library")) {
-        menuCardToZone(i, false, true);
+    switch (command) {
+    case TCardCommand::LibraryTop:
+    case TCardCommand::LibraryBottom:
+    case TCardCommand::Hand:
+        menuCardToZone(i, command == TCardCommand::Hand, command == TCardCommand::LibraryTop);
         return;
-    }
-    if (caption == QLatin1String("Put on bottom of owner's library")) {
-        menuCardToZone(i, false, false);
-        return;
-    }
-    if (caption == QLatin1String("Return to hand")) {
-        menuCardToZone(i, true, false);
-        return;
-    }
-    if (caption == QLatin1String("Tap/UnTap")) {
+    case TCardCommand::Tap:
         pbPlayDblClick();
         return;
-    }
-    if (caption == QLatin1String("Token from Card")) {
+    case TCardCommand::Token: {
         const auto printed = m_game->TablePrinted(i);
-        if (!printed || printed->Program.find("TOKEN[") == std::string::npos)
+        if (!printed || !m_game->MakesToken(i))
             return;
         const auto token = ParseTokenProgram(printed->Program, *printed);
         if (!token)
@@ -147,7 +129,7 @@ void TfmPlay::IAPMPlayCardSelectItem(const QString& caption) {
             redrawLastCard();
         return;
     }
-    if (caption == QLatin1String("Set Counters...")) {
+    case TCardCommand::SetCounters: {
         const QString text = fmPT->Ask(QString());
         // A text that is no number, or a number too large for the counters, keeps them.
         if (const auto v = ParseDecimal(text.toStdString()))
@@ -155,42 +137,48 @@ void TfmPlay::IAPMPlayCardSelectItem(const QString& caption) {
         i = menuCardIndex();
         if (i < 0)
             return;
-    } else if (caption == QLatin1String("(1)")) {
+        break;
+    }
+    case TCardCommand::AddCounter:
         m_game->ChangeCounters(i, 1, "Add");
-    } else if (caption == QLatin1String("Remove Counter")) {
+        break;
+    case TCardCommand::RemoveCounter:
         m_game->ChangeCounters(i, -1, "");
-    } else if (caption == QLatin1String("Flip Card Over")) {
+        break;
+    case TCardCommand::Flip:
         m_game->ToggleFaceDown(i);
-    } else if (caption == QLatin1String("Change P/T")) {
-        const auto printed = m_game->TablePrinted(i);
-        if (!printed || (printed->CardType.find("Creature - ") == std::string::npos &&
-                         printed->CardType.find("Summon") == std::string::npos))
+        break;
+    case TCardCommand::ChangePT: {
+        if (!m_game->CanChangePT(i))
             return;
-        const QString text = fmPT->Ask(QString::fromStdString(printed->PT));
+        // The box offers what the tile shows: the card as play changed it.
+        const QString text = fmPT->Ask(ToDisplay(m_game->TableCard(i)->Card.PT));
         i = menuCardIndex();
         if (i < 0)
             return;
-        m_game->SetPT(i, text.toStdString());
-    } else {
-        const char* code = caption == QLatin1String("Reset Color") ? "Reset" : nullptr;
-        for (const auto& [name, letter] : colourCodes)
-            if (caption == QLatin1String(name))
-                code = letter;
-        if (!code)
-            return; // "New Item" and the submenu captions do nothing
-        m_game->SetColour(i, code);
+        std::string typed;
+        if (!FromDisplay(text, typed))
+            return;
+        m_game->SetPT(i, typed);
+        break;
+    }
+    case TCardCommand::Colour:
+        if (!colour)
+            return;
+        m_game->SetColour(i, colour);
+        break;
     }
     m_game->BringToFront(i);
     redrawLastCard();
 }
 
-void TfmPlay::IAPMHandSelectItem(int player, const QString& caption) {
+void TfmPlay::HandCommand(int player, THandCommand command) {
     QListWidget* list = handList(player);
     const std::string name = playerName(player);
     // Both commands want a selected item in a hand that is not empty.
     if (!m_game || list->count() == 0 || list->currentRow() < 0 || m_game->HandLast(name) < 0)
         return;
-    if (caption == QLatin1String("Discard random card")) {
+    if (command == THandCommand::DiscardRandom) {
         const int a = Random(m_game->HandLast(name) + 1);
         m_game->HandToGraveyard(name, a);
         RefillHand(player);
@@ -198,7 +186,7 @@ void TfmPlay::IAPMHandSelectItem(int player, const QString& caption) {
             list->setCurrentRow(a);
         RedrawPiles(TPileKind::Graveyard);
         RefreshViewer();
-    } else if (caption == QLatin1String("Call Mulligan")) {
+    } else {
         m_game->Mulligan(name);
         RefillHand(player);
         RedrawAllPiles();

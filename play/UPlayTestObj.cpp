@@ -220,6 +220,10 @@ bool TPlayerObj::MoveInGraveyard(int from, int to) {
     return moveWithin(Graveyard, from, to);
 }
 
+bool TPlayerObj::MoveInRemoved(int from, int to) {
+    return moveWithin(Removed, from, to);
+}
+
 void TPlayerObj::Mulligan() {
     const int k = Hand.Count();
     if (k == 0)

@@ -186,6 +186,7 @@ public:
     // Takes the card at from out and puts it in at to (both positions of the zone).
     bool MoveInLibrary(int from, int to);
     bool MoveInGraveyard(int from, int to);
+    bool MoveInRemoved(int from, int to);
 
     void Mulligan();
     static void PrepareCard(TMCardPlay& play);

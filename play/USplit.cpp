@@ -60,8 +60,9 @@ void TfmSplit::SetHalves(const QImage& first, const QImage& second) {
     imSp2->setPixmap(QPixmap::fromImage(second));
 }
 
-bool TfmSplit::ChooseFirst() {
-    return exec() == Yes;
+int TfmSplit::ChooseHalf() {
+    const int result = exec();
+    return result == Yes ? 1 : result == No ? 2 : 0;
 }
 
 } // namespace zandor

@@ -1,5 +1,5 @@
 // The choice of a split card's half: both halves' faces side by side; a click on one
-// closes the window with Yes (the first half) or No (the second).
+// closes the window with Yes (the first half) or No (the second); Escape chooses none.
 #pragma once
 
 #include <QDialog>
@@ -37,8 +37,9 @@ public:
 
     // Puts the two faces (any size; scaled to 140 x 200 by the caller's resampling) in.
     void SetHalves(const QImage& first, const QImage& second);
-    // Shows the window modally; true when the first half was chosen.
-    bool ChooseFirst();
+    // Shows the window modally: the chosen half (1 or 2), or 0 when the player closed it
+    // with Escape or the window system without choosing.
+    int ChooseHalf();
 };
 
 } // namespace zandor

@@ -542,3 +542,198 @@ bool TPlayerTest::StabLeave(int i) {
 }
 
 } // namespace zandor
+
+namespace zandor {
+
+// ---- Moves by the rules of the table ----
+
+namespace {
+
+int pileIndex(TZone zone) {
+    return zone == TZone::Library ? 0 : zone == TZone::Graveyard ? 1 : 2;
+}
+
+void noteZone(TMoveResult& result, int player, TZone zone) {
+    if (zone == TZone::Table)
+        return;
+    if (zone == TZone::Hand)
+        result.Hands[player == 1 ? 0 : 1] = true;
+    else
+        result.Piles[player == 1 ? 0 : 1][pileIndex(zone)] = true;
+}
+
+bool isPile(TZone zone) {
+    return zone == TZone::Library || zone == TZone::Graveyard || zone == TZone::Removed;
+}
+
+} // namespace
+
+bool TMoveResult::PileChanged(int player, TZone zone) const {
+    return isPile(zone) && Piles[player == 1 ? 0 : 1][pileIndex(zone)];
+}
+
+const TCardZone* TPlayerTest::zoneAt(TZone zone, int number) const {
+    if (zone == TZone::Table)
+        return &m_table;
+    if (number != 1 && number != 2)
+        return nullptr;
+    const TPlayerObj& p = player(number);
+    switch (zone) {
+    case TZone::Hand:
+        return &p.Hand;
+    case TZone::Library:
+        return &p.Library;
+    case TZone::Graveyard:
+        return &p.Graveyard;
+    case TZone::Removed:
+    case TZone::Table:
+        break;
+    }
+    return &p.Removed;
+}
+
+int TPlayerTest::ZoneLast(TZone zone, int number) const {
+    const TCardZone* z = zoneAt(zone, number);
+    return z ? z->Last() : -1;
+}
+
+std::optional<TMCardPlay> TPlayerTest::CardAt(const TCardPlace& place) const {
+    const TCardZone* zone = zoneAt(place.Zone, place.Player);
+    const TZandorCardObj* card = zone ? zone->Card(place.Index) : nullptr;
+    if (!card)
+        return std::nullopt;
+    return card->Play;
+}
+
+bool TPlayerTest::IsSplitCard(const TCardPlace& place) const {
+    const auto card = CardAt(place);
+    return card && card->Card.Name.find('/') != std::string::npos;
+}
+
+bool TPlayerTest::CanChangePT(int i) const {
+    const TZandorCardObj* card = m_table.Card(i);
+    // "Smn" is the short form of "Summon" that older card lists use.
+    return card && (contains(card->Printed.CardType, "Creature - ") ||
+                    contains(card->Printed.CardType, "Summon") ||
+                    card->Printed.CardType.rfind("Smn ", 0) == 0);
+}
+
+bool TPlayerTest::MakesToken(int i) const {
+    const TZandorCardObj* card = m_table.Card(i);
+    return card && contains(card->Printed.Program, "TOKEN[");
+}
+
+TMoveResult TPlayerTest::MoveCard(const TCardPlace& from, const TMoveTarget& to,
+                                  const TZandorCard* as) {
+    if (from.Zone == TZone::Table)
+        return moveFromTable(from.Index, to);
+    return moveFromZone(from, to, as);
+}
+
+TMoveResult TPlayerTest::moveFromTable(int i, const TMoveTarget& to) {
+    TMoveResult result;
+    const TZandorCardObj* card = m_table.Card(i);
+    if (!card)
+        return result;
+    if (to.Zone == TZone::Table) {
+        BringToFront(i);
+        SetLastPosition(to.X, to.Y);
+        result.Moved = true;
+        result.OnTable = true;
+        return result;
+    }
+    const bool token = contains(card->Play.Card.CardType, "Token");
+    const int owner = card->Play.Owner == Player1Name ? 1 : 2;
+    bool moved = false;
+    switch (to.Zone) {
+    case TZone::Hand:
+        result.OthersChanged = TableToHand(i, true, &moved);
+        break;
+    case TZone::Library:
+        result.OthersChanged =
+            TableToLibrary(i, true, to.Position != TMoveTarget::LibraryBottom, &moved);
+        break;
+    case TZone::Graveyard:
+        result.OthersChanged = TableToGraveyard(i, true, &moved);
+        break;
+    case TZone::Removed:
+    case TZone::Table:
+        result.OthersChanged = TableToRemoved(i, true, &moved);
+        break;
+    }
+    result.Moved = moved;
+    result.LeftGame = moved && token;
+    if (moved && !token)
+        noteZone(result, owner, to.Zone);
+    return result;
+}
+
+TMoveResult TPlayerTest::moveFromZone(const TCardPlace& from, const TMoveTarget& to,
+                                      const TZandorCard* as) {
+    TMoveResult result;
+    if (from.Player != 1 && from.Player != 2)
+        return result;
+    TPlayerObj& p = player(from.Player);
+    TCardZone& zone = const_cast<TCardZone&>(*zoneAt(from.Zone, from.Player));
+    if (!zone.Valid(from.Index))
+        return result;
+    const auto done = [&](TZone target) {
+        result.Moved = true;
+        noteZone(result, from.Player, from.Zone);
+        noteZone(result, from.Player, target);
+    };
+    if (to.Zone == TZone::Table) {
+        TZoneItem item = zone.Take(from.Index);
+        item.Card->Play.X = to.X;
+        item.Card->Play.Y = to.Y;
+        item.Card->Play.StabIndex = -1;
+        item.Card->Received.clear();
+        if (as) {
+            // The chosen half comes in as it is printed, with no program of its own.
+            TMCardPlay& play = item.Card->Play;
+            play.Card = *as;
+            play.Owner = p.PlayerName;
+            play.Controller = p.PlayerName;
+            play.Untapped = 1;
+            play.FaceDown = 0;
+            play.ImageIndex = -1;
+            play.Counters.clear();
+            play.Keywords.clear();
+        }
+        m_table.Append(std::move(item));
+        done(TZone::Table);
+        result.OnTable = true;
+        if (!as) {
+            const bool entered = StabEnter(m_table.Last());
+            const bool applied = StabApply(m_table.Last());
+            result.OthersChanged = entered || applied;
+        }
+        return result;
+    }
+    if (to.Zone == TZone::Hand) {
+        // Into the owner's hand, whichever hand took it; a hand card stays where it is.
+        if (from.Zone == TZone::Hand || !MoveBetweenZones(zone, from.Index, p.Hand))
+            return result;
+        done(TZone::Hand);
+        return result;
+    }
+    // A pile takes only its own player's cards.
+    if (to.Player != from.Player)
+        return result;
+    TCardZone& target = const_cast<TCardZone&>(*zoneAt(to.Zone, from.Player));
+    if (to.Zone == from.Zone) {
+        if (!zone.Valid(to.Position) || to.Position == from.Index)
+            return result;
+        zone.Insert(to.Position, zone.Take(from.Index));
+        done(to.Zone);
+        return result;
+    }
+    if (!MoveBetweenZones(zone, from.Index, target))
+        return result;
+    if (to.Zone == TZone::Library && to.Position == TMoveTarget::LibraryBottom)
+        target.Insert(0, target.Take(target.Last()));
+    done(to.Zone);
+    return result;
+}
+
+} // namespace zandor

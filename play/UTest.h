@@ -26,6 +26,45 @@ struct TNewGameResult {
     std::int64_t Player2Refused = 0;
 };
 
+// Where a card is or goes: a zone of one player, or the table both share.
+enum class TZone { Hand, Library, Graveyard, Removed, Table };
+
+// A card of the game: the zone, the player whose zone it is (1 or 2; any for the table) and
+// its index in the zone (the last item is the top of a pile).
+struct TCardPlace {
+    TZone Zone = TZone::Hand;
+    int Player = 1;
+    int Index = -1;
+};
+
+// Where a moved card goes. Player is the player whose hand or pile took the card; the
+// rules decide whose zone it really enters. Position is a library's end (LibraryTop or
+// LibraryBottom) for a card coming from elsewhere, or the new index of a card moved
+// within its own zone.
+struct TMoveTarget {
+    static constexpr int LibraryTop = -1;
+    static constexpr int LibraryBottom = 0;
+    TZone Zone = TZone::Table;
+    int Player = 1;
+    int X = 0; // the corner of a card put on the table
+    int Y = 0;
+    int Position = LibraryTop;
+};
+
+// What a move changed, so that a view redraws exactly that.
+struct TMoveResult {
+    bool Moved = false;         // the card left its place (or moved within its zone)
+    bool LeftGame = false;      // a token left the table and the game with it
+    bool OthersChanged = false; // static abilities changed other cards on the table
+    bool OnTable = false;       // the card now lies last on the table
+    bool Hands[2] = {false, false};
+    // Piles[player - 1][k]: the library (k = 0), graveyard (1) or removed pile (2) changed.
+    bool Piles[2][3] = {{false, false, false}, {false, false, false}};
+
+    bool HandChanged(int player) const { return Hands[player == 1 ? 0 : 1]; }
+    bool PileChanged(int player, TZone zone) const;
+};
+
 inline constexpr int TableCardSize = 100;
 inline constexpr int StartingLife = 20;
 inline constexpr int OpeningHand = 7;
@@ -127,6 +166,26 @@ public:
     bool TableToLibrary(int i, bool hooks, bool top, bool* moved = nullptr);
     bool TableToHand(int i, bool hooks, bool* moved = nullptr);
 
+    // Moves one card as a drop or a menu command asks, by the rules of the table:
+    // - a card of a zone comes onto the table at (X, Y) with its static abilities (as, when
+    //   given, is the record it comes as: the chosen half of a split card, without program);
+    // - a card of a zone goes to another pile of its own player only, or to its owner's
+    //   hand whichever hand took it; within its own pile it moves to Position;
+    // - a table card moves on the table and to the front, or goes to its owner's hand or
+    //   pile (a library's top or bottom) whoever's pile took it; a token leaves the game.
+    // Anything else, or a place that holds no card, moves nothing.
+    TMoveResult MoveCard(const TCardPlace& from, const TMoveTarget& to,
+                         const TZandorCard* as = nullptr);
+    // The table's questions about its cards, from the printed record: whether "Change P/T"
+    // applies (a creature), whether "Token from Card" makes a token, and whether a zone card
+    // must have its half chosen before it comes into play.
+    bool CanChangePT(int i) const;
+    bool MakesToken(int i) const;
+    bool IsSplitCard(const TCardPlace& place) const;
+    // The card at a place of the game, as play left it; nothing for an empty place.
+    std::optional<TMCardPlay> CardAt(const TCardPlace& place) const;
+    int ZoneLast(TZone zone, int player) const;
+
     // Puts a token made from card on the table at (x, y) for the owner of table card
     // source; true when active static abilities changed it.
     bool CreateToken(const TZandorCard& card, int source, int x, int y);
@@ -140,6 +199,11 @@ private:
     enum class TDestination { Graveyard, Removed, Library, Hand };
     enum class TSource { Hand, Library, Graveyard, Removed };
 
+    TPlayerObj& player(int number) { return number == 2 ? m_player2 : m_player1; }
+    const TPlayerObj& player(int number) const { return number == 2 ? m_player2 : m_player1; }
+    const TCardZone* zoneAt(TZone zone, int number) const;
+    TMoveResult moveFromTable(int i, const TMoveTarget& to);
+    TMoveResult moveFromZone(const TCardPlace& from, const TMoveTarget& to, const TZandorCard* as);
     TPlayerObj* playerOf(std::string_view name);
     const TPlayerObj* playerOf(std::string_view name) const;
     static TCardZone& zoneOf(TPlayerObj& player, TSource source);

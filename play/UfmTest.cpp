@@ -48,6 +48,8 @@ constexpr int HandListHeight = 100;
 constexpr int HandPanelHeight = 120;
 // Where a hand card is held while it is dragged: its corner 30 pixels up and left.
 constexpr int HandGrab = 30;
+// A card dropped from the pile viewer lies one pixel further up and left.
+constexpr int ViewerGrab = 31;
 
 void paintBlack(QWidget* widget, const QColor& color = Qt::black) {
     widget->setAutoFillBackground(true);
@@ -81,6 +83,27 @@ const char* pileBase(TPileKind kind) {
 int kindIndex(TPileKind kind) {
     return static_cast<int>(kind);
 }
+
+TZone zoneOfPile(TPileKind kind) {
+    return kind == TPileKind::Library     ? TZone::Library
+           : kind == TPileKind::Graveyard ? TZone::Graveyard
+                                          : TZone::Removed;
+}
+
+// A hand list: its current row is the card the player picked, never one that the list
+// chose itself on getting the focus.
+class THandList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const bool none = !currentIndex().isValid();
+        QListWidget::focusInEvent(event);
+        if (none && currentIndex().isValid())
+            setCurrentRow(-1);
+    }
+};
 
 } // namespace
 
@@ -218,7 +241,7 @@ TfmPlay::TfmPlay(TCardDatabase& db, TfmLoadDeck* loadDeck, QWidget* parent)
         paintBlack(panel, QColor(128, 128, 128));
         panel->setGeometry(424, player == 1 ? 408 : 32, 120, HandPanelHeight);
         panel->installEventFilter(this);
-        list = new QListWidget(panel);
+        list = new THandList(panel);
         list->setObjectName(QStringLiteral("lbHandP") + n);
         list->setGeometry(5, player == 1 ? 15 : 16, 87, HandListHeight);
         list->setFrameShape(QFrame::NoFrame);
@@ -360,16 +383,18 @@ void TfmPlay::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return; // minimised, not closed
+    // Hiding is how the player reaches the options: the game stays as it is until New Game
+    // or the end of the program; only what was half done with the mouse ends.
     for (TAnimatedPopupMenu* menu : {IAPMPlayCard, IAPMHandP1, IAPMHandP2})
         menu->Close();
-    HidePileViewer();
     m_menuCard = nullptr;
-    if (m_game)
-        m_game->Clear();
-    m_game.reset();
-    m_artCache->Clear();
-    lbHandP1->clear();
-    lbHandP2->clear();
+    const bool dragging = m_dragActive;
+    if (m_dragActive || m_pending != TDragSource::None)
+        endDrag();
+    m_movingPanel = nullptr;
+    // A card lifted off the table is shown again where it lay.
+    if (dragging && m_game)
+        FullRedraw();
 }
 
 void TfmPlay::keyPressEvent(QKeyEvent* event) {
@@ -415,11 +440,22 @@ void TfmPlay::eraseFromBoard(int index) {
     const auto play = m_game ? m_game->TableCard(index) : std::nullopt;
     if (!play)
         return;
-    const QRect square(play->X, play->Y, TileSize, TileSize);
+    QPainter(&m_board).fillRect(QRect(play->X, play->Y, TileSize, TileSize), TableColor);
+    paintSquare(QRect(play->X, play->Y, TileSize, TileSize), index);
+}
+
+void TfmPlay::repaintSquare(const QRect& square, int skip) {
+    QPainter(&m_board).fillRect(square, TableColor);
+    paintSquare(square, skip);
+    showBoardRect(square);
+}
+
+void TfmPlay::paintSquare(const QRect& square, int skip) {
+    if (!m_game)
+        return;
     QPainter p(&m_board);
-    p.fillRect(square, TableColor);
     for (int j = 0; j <= m_game->TableLast(); ++j) {
-        if (j == index)
+        if (j == skip)
             continue;
         const auto other = m_game->TableCard(j);
         const QRect rect(other->X, other->Y, TileSize, TileSize);
@@ -502,9 +538,18 @@ void TfmPlay::drawPile(int player, TPileKind kind) {
         const auto top = kind == TPileKind::Graveyard ? m_game->PrepareGraveyardCard(name, last)
                                                       : m_game->PrepareRemovedCard(name, last);
         if (top) {
+            // A split card shows its first half, whose face has the art; the whole card's
+            // record names no picture.
+            const TZandorCard shown =
+                top->Card.Name.find('/') != std::string::npos &&
+                        top->Card.Name.find('(') == std::string::npos
+                    ? FindCard(m_db.NameIndex, m_db.CardLines,
+                               SplitHalfName(SplitBaseName(top->Card.Name), 1),
+                               top->Card.Edition.str())
+                    : top->Card;
             QImage face(CardWidth, CardHeight, QImage::Format_RGB888);
             face.fill(Qt::white);
-            DrawCardFace(top->Card, face, StretchStandart, {m_frames, m_db.PicDir, m_db.DataDir});
+            DrawCardFace(shown, face, StretchStandart, {m_frames, m_db.PicDir, m_db.DataDir});
             QImage thumb;
             ResampleImage(52, 67, BoxFilter, thumb, face, 1.0f);
             p.drawImage(offset, thumb);
@@ -621,11 +666,23 @@ void TfmPlay::showCardInView(const TZandorCard& card, bool fromHand) {
     renderCardView(shown);
 }
 
+void TfmPlay::clearCardView() {
+    m_lastShownCard.clear();
+    m_shownCard = nullptr;
+    LoadBlankCard(m_cardView);
+    pbCardViewPlay->setPixmap(QPixmap::fromImage(m_cardView));
+    pbCardViewPlay->setToolTip(QString());
+    sbSplit->setText(QString());
+    sbSplit->hide();
+}
+
 void TfmPlay::ShowHandCard(int player, int row) {
     if (!m_game)
         return;
-    if (const auto card = m_game->HandCard(playerName(player), row))
+    if (const auto card = m_game->HandCard(playerName(player), row)) {
+        m_shownCard = nullptr;
         showCardInView(*card, true);
+    }
 }
 
 void TfmPlay::ShowTableCard(int index) {
@@ -636,6 +693,7 @@ void TfmPlay::ShowTableCard(int index) {
     const auto printed = m_game->TablePrinted(index);
     if (!play || !printed)
         return;
+    m_shownCard = m_game->Table().Card(index);
     showCardInView(play->Card.Name.find('/') != std::string::npos ? play->Card : *printed, false);
 }
 
@@ -749,7 +807,7 @@ void TfmPlay::sbNewGameClick() {
     RefillHand(2);
     RedrawAllPiles();
     ShowLives();
-    m_lastShownCard.clear();
+    clearCardView();
     message->hide();
     message.reset();
     // What the engine could not read is told once, not dropped silently.
@@ -848,7 +906,8 @@ bool TfmPlay::eventFilter(QObject* watched, QEvent* event) {
     }
 
     if (watched == plLifeP1 || watched == plLifeP2) {
-        if (type == QEvent::MouseButtonPress)
+        // A quick second click arrives as a double click: it counts like any other.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
             changeLife(watched == plLifeP1 ? 1 : 2, mouse);
         return true;
     }
@@ -1091,17 +1150,164 @@ void TfmPlay::dragMove(const QPoint& globalPos) {
 }
 
 void TfmPlay::drop(const QPoint& globalPos) {
-    TDropTarget target = targetAt(globalPos);
+    const TDropTarget target = targetAt(globalPos);
     hideFloat();
-    // Only the viewer's own cards are dropped on it.
-    if (target.Kind == TDropTarget::OnViewer && m_source != TDragSource::Viewer)
-        target.Kind = TDropTarget::Nothing;
-    if (m_source == TDragSource::Viewer)
-        dropFromViewer(target, globalPos);
-    else if (m_source == TDragSource::Table)
-        dropFromTable(target);
-    else if (m_source == TDragSource::Hand1 || m_source == TDragSource::Hand2)
-        dropFromHand(m_source == TDragSource::Hand1 ? 1 : 2, target);
+    const std::optional<TCardPlace> from = dragPlace();
+    if (!from) {
+        // The card is no longer there: nothing moves, the viewer shows the pile as it is.
+        if (target.Kind == TDropTarget::OnPile)
+            HidePileViewer();
+        else
+            RefreshViewer();
+        return;
+    }
+    // Nowhere to go (or the viewer, which takes only its own cards): the card stays and a
+    // table card is shown again where it lies.
+    if (target.Kind == TDropTarget::Nothing ||
+        (target.Kind == TDropTarget::OnViewer && m_source != TDragSource::Viewer)) {
+        if (const auto card = m_game->CardAt(*from); card && from->Zone == TZone::Table)
+            repaintSquare(QRect(card->X, card->Y, TileSize, TileSize));
+        return;
+    }
+    TMoveTarget to;
+    to.Player = target.Player;
+    switch (target.Kind) {
+    case TDropTarget::Nothing:
+        break;
+    case TDropTarget::OnTable: {
+        to.Zone = TZone::Table;
+        const int grab = m_source == TDragSource::Viewer ? ViewerGrab : HandGrab;
+        const QPoint corner = m_source == TDragSource::Table
+                                  ? floatRectAt(target.TablePos).topLeft()
+                                  : target.TablePos - QPoint(grab, grab);
+        to.X = corner.x();
+        to.Y = corner.y();
+        break;
+    }
+    case TDropTarget::OnPile:
+        to.Zone = zoneOfPile(target.Pile);
+        break;
+    case TDropTarget::OnHand:
+        to.Zone = TZone::Hand;
+        break;
+    case TDropTarget::OnViewer: {
+        // Only the viewer's own cards are dropped on it, to the cell under the mouse.
+        to.Zone = from->Zone;
+        to.Player = from->Player;
+        to.Position = from->Index;
+        int row = 0;
+        int column = 0;
+        if (sgRLG->CellAt(sgRLG->viewport()->mapFromGlobal(globalPos), row, column)) {
+            const int h = viewerLast();
+            to.Position = h - std::min(TPileGrid::ColumnCount * row + column, h);
+        }
+        break;
+    }
+    }
+    const bool moved = moveCard(*from, to);
+    if (target.Kind == TDropTarget::OnPile)
+        HidePileViewer();
+    if (moved && target.Kind == TDropTarget::OnViewer) {
+        const int q = viewerLast() - to.Position;
+        sgRLG->SetCurrent(q / TPileGrid::ColumnCount, q % TPileGrid::ColumnCount);
+    }
+}
+
+std::optional<TCardPlace> TfmPlay::dragPlace() const {
+    if (!m_game)
+        return std::nullopt;
+    TCardPlace place;
+    switch (m_source) {
+    case TDragSource::None:
+        return std::nullopt;
+    case TDragSource::Table:
+        place.Zone = TZone::Table;
+        place.Index = m_dragIndex;
+        break;
+    case TDragSource::Hand1:
+    case TDragSource::Hand2:
+        place.Player = m_source == TDragSource::Hand1 ? 1 : 2;
+        place.Index = handList(place.Player)->currentRow();
+        break;
+    case TDragSource::Viewer: {
+        const int h = viewerLast();
+        if (ViewerPile.empty() || m_viewerDragPos < 0 || m_viewerDragPos > h)
+            return std::nullopt;
+        place.Zone = viewerZone();
+        place.Player = viewerPlayer();
+        place.Index = h - m_viewerDragPos;
+        break;
+    }
+    }
+    if (!m_game->CardAt(place))
+        return std::nullopt;
+    return place;
+}
+
+bool TfmPlay::moveCard(const TCardPlace& from, const TMoveTarget& to) {
+    if (!m_game)
+        return false;
+    const auto card = m_game->CardAt(from);
+    if (!card)
+        return false;
+    std::optional<TZandorCard> half;
+    if (from.Zone != TZone::Table && to.Zone == TZone::Table && m_game->IsSplitCard(from)) {
+        half = chooseSplitHalf(card->Card);
+        if (!half)
+            return false; // cancelled: the card stays where it was
+    }
+    QRect oldSquare;
+    const TZandorCardObj* moved = nullptr;
+    if (from.Zone == TZone::Table) {
+        oldSquare = QRect(card->X, card->Y, TileSize, TileSize);
+        moved = m_game->Table().Card(from.Index);
+    }
+    const TMoveResult change = m_game->MoveCard(from, to, half ? &*half : nullptr);
+    showChange(change, from, oldSquare, moved);
+    return change.Moved;
+}
+
+void TfmPlay::showChange(const TMoveResult& change, const TCardPlace& from, const QRect& oldSquare,
+                         const TZandorCardObj* moved) {
+    if (change.OthersChanged) {
+        FullRedraw();
+    } else {
+        // A table card is drawn again wherever it now is, or erased where it was.
+        if (from.Zone == TZone::Table)
+            repaintSquare(oldSquare);
+        if (change.OnTable) {
+            const int last = m_game->TableLast();
+            drawCardOnBoard(last);
+            const auto play = m_game->TableCard(last);
+            showBoardRect(QRect(play->X, play->Y, TileSize, TileSize));
+        }
+    }
+    // The card view never shows a card that is no longer in the game.
+    if (moved && moved == m_shownCard && change.LeftGame)
+        clearCardView();
+    for (int player : {1, 2}) {
+        if (change.HandChanged(player)) {
+            QListWidget* list = handList(player);
+            const int count = m_game->ZoneLast(TZone::Hand, player) + 1;
+            if (from.Zone != TZone::Table && from.Zone != TZone::Hand &&
+                count == list->count() + 1) {
+                // One card more, as a draw: the height follows the list before it.
+                resizeHandPanel(player);
+                std::vector<std::string> names;
+                m_game->HandNames(playerName(player), names);
+                auto* item = new QListWidgetItem(ToDisplay(names.back()));
+                item->setSizeHint(QSize(0, HandItemHeight));
+                list->addItem(item);
+            } else {
+                RefillHand(player);
+            }
+        }
+        for (TPileKind kind : {TPileKind::Library, TPileKind::Graveyard, TPileKind::Removed})
+            if (change.PileChanged(player, zoneOfPile(kind)))
+                drawPile(player, kind);
+    }
+    reportMissingPiles();
+    RefreshViewer();
 }
 
 void TfmPlay::endDrag() {
@@ -1115,98 +1321,7 @@ void TfmPlay::endDrag() {
     m_viewerDragPos = -1;
 }
 
-void TfmPlay::dropFromTable(const TDropTarget& target) {
-    const int index = m_dragIndex;
-    const auto play = m_game ? m_game->TableCard(index) : std::nullopt;
-    if (!play)
-        return;
-    const bool frame = m_db.TableDragFrame;
-    const QRect old(play->X, play->Y, TileSize, TileSize);
-    if (target.Kind == TDropTarget::OnTable) {
-        if (frame) {
-            eraseFromBoard(index);
-            showBoardRect(old);
-        }
-        const QRect placed = floatRectAt(target.TablePos);
-        m_game->SetLastPosition(placed.x(), placed.y());
-        drawCardOnBoard(m_game->TableLast());
-        showBoardRect(placed);
-        return;
-    }
-    if (target.Kind == TDropTarget::Nothing) {
-        if (!frame) {
-            drawCardOnBoard(index);
-            showBoardRect(old);
-        }
-        return;
-    }
-    if (frame)
-        eraseFromBoard(index);
-    const int owner = play->Owner == Player1 ? 1 : 2;
-    bool moved = false;
-    bool changed = false;
-    if (target.Kind == TDropTarget::OnHand) {
-        changed = m_game->TableToHand(index, true, &moved);
-    } else {
-        switch (target.Pile) {
-        case TPileKind::Library:
-            changed = m_game->TableToLibrary(index, true, true, &moved);
-            break;
-        case TPileKind::Graveyard:
-            changed = m_game->TableToGraveyard(index, true, &moved);
-            break;
-        case TPileKind::Removed:
-            changed = m_game->TableToRemoved(index, true, &moved);
-            break;
-        }
-        HidePileViewer();
-    }
-    if (!moved) {
-        // The card stays: show it again where it was.
-        drawCardOnBoard(index);
-        showBoardRect(old);
-        return;
-    }
-    if (changed)
-        FullRedraw();
-    else
-        showBoardRect(old);
-    if (target.Kind == TDropTarget::OnHand)
-        RefillHand(owner);
-    else
-        RedrawPiles(target.Pile);
-}
-
-void TfmPlay::dropFromHand(int player, const TDropTarget& target) {
-    QListWidget* list = handList(player);
-    const int row = list->currentRow();
-    if (!m_game || list->count() == 0 || row < 0)
-        return;
-    const std::string name = playerName(player);
-    if (target.Kind == TDropTarget::OnTable) {
-        handToTable(player, row, target.TablePos);
-        return;
-    }
-    if (target.Kind != TDropTarget::OnPile || target.Player != player)
-        return;
-    switch (target.Pile) {
-    case TPileKind::Library:
-        m_game->HandToLibrary(name, row);
-        break;
-    case TPileKind::Graveyard:
-        m_game->HandToGraveyard(name, row);
-        break;
-    case TPileKind::Removed:
-        m_game->HandToRemoved(name, row);
-        break;
-    }
-    HidePileViewer();
-    RefillHand(player);
-    RedrawPiles(target.Pile);
-}
-
-TMCardPlay TfmPlay::chooseSplitHalf(const TZandorCard& card, const std::string& owner, int x,
-                                    int y) {
+std::optional<TZandorCard> TfmPlay::chooseSplitHalf(const TZandorCard& card) {
     const std::string base = SplitBaseName(card.Name);
     const std::string edition = card.Edition.str();
     TZandorCard halves[2];
@@ -1219,42 +1334,10 @@ TMCardPlay TfmPlay::chooseSplitHalf(const TZandorCard& card, const std::string& 
         ResampleImage(140, 200, Lanczos3Filter, pictures[i], face, 3.0f);
     }
     fmSplit->SetHalves(pictures[0], pictures[1]);
-    const bool first = fmSplit->ChooseFirst();
-    TMCardPlay play;
-    play.Card = halves[first ? 0 : 1];
-    play.Owner = owner;
-    play.Controller = owner;
-    play.Untapped = 1;
-    play.FaceDown = 0;
-    play.StabIndex = -1;
-    play.ImageIndex = -1;
-    play.X = x;
-    play.Y = y;
-    return play;
-}
-
-void TfmPlay::handToTable(int player, int row, const QPoint& tablePos) {
-    const std::string name = playerName(player);
-    const int x = tablePos.x() - HandGrab;
-    const int y = tablePos.y() - HandGrab;
-    const auto prepared = m_game->PrepareHandCard(name, row);
-    if (!prepared)
-        return;
-    bool changed = false;
-    if (prepared->Card.Name.find('/') != std::string::npos) {
-        const TMCardPlay play = chooseSplitHalf(prepared->Card, name, x, y);
-        if (!m_game->HandToTableAs(name, row, play))
-            return;
-    } else {
-        changed = m_game->HandToTable(name, row, true, x, y);
-    }
-    if (changed) {
-        FullRedraw();
-    } else {
-        drawCardOnBoard(m_game->TableLast());
-        showBoardRect(QRect(x, y, TileSize, TileSize));
-    }
-    RefillHand(player);
+    const int half = fmSplit->ChooseHalf();
+    if (half == 0)
+        return std::nullopt;
+    return halves[half - 1];
 }
 
 } // namespace zandor

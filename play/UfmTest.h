@@ -24,6 +24,10 @@ class QPushButton;
 namespace zandor {
 
 struct TCardDatabase;
+struct TCardPlace;
+struct TMoveTarget;
+struct TMoveResult;
+enum class TZone;
 struct TMCardPlay;
 struct TZandorCard;
 class TListImageZandorCard;
@@ -113,7 +117,8 @@ public:
     QToolButton* sbShuffle;
     QToolButton* sbEXIT;
     TPileGrid* sgRLG;
-    // The pile on show: "LibP1", "LibP2", "GreivP1", "GreivP2"; empty when none.
+    // The pile on show: "LibP1", "LibP2", "GreivP1", "GreivP2", "RemoveP1", "RemoveP2";
+    // empty when none.
     std::string ViewerPile;
 
     static constexpr const char* Player1 = "Player1";
@@ -161,9 +166,24 @@ public:
     void PileDoubleClick(int player, TPileKind kind);
     void HidePileViewer();
 
-    // The menu commands, by the caption of the picked entry.
-    void IAPMPlayCardSelectItem(const QString& caption);
-    void IAPMHandSelectItem(int player, const QString& caption);
+    // The menu commands, each carried by its entry: on the card the card menu was opened
+    // on (colour is the code a colour entry sets), and on a player's hand.
+    enum class TCardCommand {
+        LibraryTop,
+        LibraryBottom,
+        Hand,
+        SetCounters,
+        AddCounter,
+        RemoveCounter,
+        Tap,
+        Flip,
+        ChangePT,
+        Token,
+        Colour
+    };
+    enum class THandCommand { DiscardRandom, Mulligan };
+    void CardCommand(TCardCommand command, const char* colour = nullptr);
+    void HandCommand(int player, THandCommand command);
     // The pile viewer.
     void sbEXITClick();
     void sbShuffleClick();
@@ -218,13 +238,23 @@ private:
     void moveFloat(const QRect& rect);
     void hideFloat();
     void xorFrame(const QRect& rect);
-    void dropFromHand(int player, const TDropTarget& target);
-    void dropFromTable(const TDropTarget& target);
-    void handToTable(int player, int row, const QPoint& tablePos);
+    // The card being dragged, where it lies now; nothing when it is gone.
+    std::optional<TCardPlace> dragPlace() const;
+    // Moves a card through the engine (asking for a split card's half when it comes into
+    // play) and redraws what the engine names; false when nothing moved.
+    bool moveCard(const TCardPlace& from, const TMoveTarget& to);
+    void showChange(const TMoveResult& change, const TCardPlace& from, const QRect& oldSquare,
+                    const TZandorCardObj* moved);
+    // Paints a square of Board anew from the table cards under it and shows it.
+    void repaintSquare(const QRect& square, int skip = -1);
+    // Draws the parts of the table cards but skip that fall inside the square onto Board.
+    void paintSquare(const QRect& square, int skip);
     // DragImage for a card of a zone: its tile, or both halves of a split card.
     void zoneDragImage(const TMCardPlay& play);
-    // Asks which half of the split card comes into play: its play record for owner at (x, y).
-    TMCardPlay chooseSplitHalf(const TZandorCard& card, const std::string& owner, int x, int y);
+    // Asks which half of the split card comes into play; nothing when the player cancels.
+    std::optional<TZandorCard> chooseSplitHalf(const TZandorCard& card);
+    // The card view shows the blank card and no split button.
+    void clearCardView();
 
     // Menus.
     void createMenus();
@@ -237,16 +267,16 @@ private:
 
     // Pile viewer.
     void createViewer();
-    void layoutViewer();
     int viewerPlayer() const;
     bool viewerIsLibrary() const;
+    TZone viewerZone() const;
+    // Sizes the viewer to its pile; place puts it where a newly opened viewer goes.
+    void layoutViewer(bool place);
     // The highest index of the pile on show, -1 when none.
     int viewerLast() const;
     std::optional<TMCardPlay> viewerCard(int index);
     void sgRLGDrawCell(QPainter& painter, const QRect& rect, int row, int column, bool selected);
     void sgRLGSelectCell(int row, int column);
-    void dropFromViewer(const TDropTarget& target, const QPoint& globalPos);
-    void viewerToTable(int index, const QPoint& tablePos);
 
     TCardDatabase& m_db;
     TfmLoadDeck* m_loadDeck;
@@ -263,6 +293,8 @@ private:
     std::set<std::string> m_reported;
     QStringList m_missingPiles;
     std::string m_lastShownCard;
+    // The table card the card view shows; compared, never followed.
+    const TZandorCardObj* m_shownCard = nullptr;
     std::string m_splitEdition;
 
     // Drag state.

@@ -183,18 +183,24 @@ TTileResult DrawTableTile(const TMCardPlay& play, QImage& target, const QRect& s
             appendError(result.Error, error);
         }
         QPainter p(&tile);
-        // Mana icons.
-        for (const TTileIcon& icon : TileManaIcons)
-            if (play.Keywords.find(icon.Token) != std::string::npos)
-                p.drawImage(icon.Left, 0, TilePicture(icon.Picture));
-        // Name.
+        // Name: a split card's half by its own name; a name too wide even in the smallest
+        // size ends in an ellipsis.
         QString shown = display(card.Name);
         if (card.Name.find('/') != std::string::npos) {
-            const qsizetype bracket = shown.indexOf(QLatin1Char('('));
-            shown = bracket < 0 ? QString() : shown.left(bracket);
+            const qsizetype open = shown.indexOf(QLatin1Char('('));
+            const qsizetype close = shown.lastIndexOf(QLatin1Char(')'));
+            shown =
+                open < 0 ? QString() : shown.mid(open + 1, close > open ? close - open - 1 : -1);
         }
-        drawShadowText(p, CardFont(RulesFontFamily, TileNamePoints(shown, NameWidth)), 4, 0, 1, 1,
-                       Qt::white, shown);
+        const QFont nameFont = CardFont(RulesFontFamily, TileNamePoints(shown, NameWidth));
+        const QFontMetrics nameMetrics = CardMetrics(nameFont);
+        shown = nameMetrics.elidedText(shown, Qt::ElideRight, NameWidth);
+        drawShadowText(p, nameFont, 4, 0, 1, 1, Qt::white, shown);
+        // Mana icons: in the top row, or below the name so that they never cover it.
+        const int manaTop = shown.isEmpty() ? 0 : nameMetrics.height();
+        for (const TTileIcon& icon : TileManaIcons)
+            if (play.Keywords.find(icon.Token) != std::string::npos)
+                p.drawImage(icon.Left, manaTop, TilePicture(icon.Picture));
         // Power/toughness and the ability row.
         if (!card.PT.empty()) {
             const QFont font = CardFont(TitleFontFamily, 22, true);
@@ -220,8 +226,11 @@ TTileResult DrawTableTile(const TMCardPlay& play, QImage& target, const QRect& s
                     p.drawImage(left, 30, mark);
         }
         p.end();
-        if (!play.Untapped)
-            RotateQuarter(tile);
+    }
+    // A tapped card lies turned, face up or face down.
+    if (!play.Untapped) {
+        tile.detach();
+        RotateQuarter(tile);
     }
     copyOut(tile, target, source);
     result.Drawn = true;

@@ -26,10 +26,12 @@ bool selectable(const TMenuItem& item) {
 
 } // namespace
 
-TMenuItem* TMenuItem::Add(const QString& caption, const QImage& picture) {
+TMenuItem* TMenuItem::Add(const QString& caption, const QImage& picture,
+                          std::function<void()> action) {
     auto item = std::make_unique<TMenuItem>();
     item->Caption = caption;
     item->Picture = picture;
+    item->Action = std::move(action);
     Items.push_back(std::move(item));
     return Items.back().get();
 }
@@ -114,8 +116,10 @@ void TMenuPanel::paintEvent(QPaintEvent*) {
                               TAnimatedPopupMenu::PictureSize, TAnimatedPopupMenu::PictureSize),
                         entry.Picture);
         p.setPen(ink);
-        p.drawText(r.adjusted(TextLeft - 2, 0, -ArrowSpace, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   entry.Caption);
+        // A caption wider than its row ends in an ellipsis rather than being cut.
+        const QRect text = r.adjusted(TextLeft - 2, 0, -ArrowSpace, 0);
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   p.fontMetrics().elidedText(entry.Caption, Qt::ElideRight, text.width()));
         if (!entry.Items.empty()) {
             const int cx = r.right() - 10;
             const int cy = r.center().y();
@@ -363,8 +367,11 @@ void TAnimatedPopupMenu::Pick(TMenuItem* item) {
         return;
     // The menu is gone before the command runs: a command may open a dialog.
     const QString caption = item->Caption;
+    const std::function<void()> action = item->Action;
     Close();
     emit ItemSelected(caption);
+    if (action)
+        action();
 }
 
 // ---- pictures ---------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QVariantAnimation;
@@ -21,8 +23,12 @@ struct TMenuItem {
     QImage Picture; // drawn 16 x 16 left of the caption; none when null
     bool Enabled = true;
     std::vector<std::unique_ptr<TMenuItem>> Items;
+    // What picking the entry does, run once the menu has closed; none for an entry that
+    // only opens a submenu or does nothing.
+    std::function<void()> Action;
 
-    TMenuItem* Add(const QString& caption, const QImage& picture = QImage());
+    TMenuItem* Add(const QString& caption, const QImage& picture = QImage(),
+                   std::function<void()> action = {});
 };
 
 class TAnimatedPopupMenu;
@@ -86,8 +92,9 @@ public:
     ~TAnimatedPopupMenu() override;
 
     TMenuItem& Root() { return m_root; }
-    TMenuItem* Add(const QString& caption, const QImage& picture = QImage()) {
-        return m_root.Add(caption, picture);
+    TMenuItem* Add(const QString& caption, const QImage& picture = QImage(),
+                   std::function<void()> action = {}) {
+        return m_root.Add(caption, picture, std::move(action));
     }
     // The first entry with the caption anywhere in the tree, or nullptr.
     TMenuItem* Find(const QString& caption);

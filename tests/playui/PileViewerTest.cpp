@@ -317,7 +317,7 @@ TEST_F(PileViewer, AnOpenViewerFollowsCardsPutOnItsPile) {
         const QPoint at(350 + 120 * i, 350);
         QTest::mousePress(play->pbPlay, Qt::RightButton, {}, at);
         play->IAPMPlayCard->Close();
-        emit play->IAPMPlayCard->ItemSelected(QStringLiteral("Put on top of owner's library"));
+        play->IAPMPlayCard->Root().Items[0]->Action(); // "Put on top of owner's library"
     }
     EXPECT_EQ(game().LibraryLast(p1), 8);
     EXPECT_TRUE(play->plRLG->isVisible());
@@ -368,4 +368,79 @@ TEST_F(PileViewer, ASplitCardComesOutOfTheGraveyardAsTheChosenHalf) {
         EXPECT_NE(play->Board().pixel(420, 320), TableColor.rgb());
         EXPECT_EQ(play->pbGreivP2->toolTip(), QStringLiteral("Graveyard: 1 cards"));
     }
+}
+
+TEST_F(PileViewer, StaysWhereItOpenedWhileItsPileGrowsAndShrinks) {
+    newGame(7 + 20, 14);
+    doubleClick(play->pbLibP1);
+    ASSERT_TRUE(play->plRLG->isVisible());
+    const int top = play->plRLG->y();
+    const int rows = play->sgRLG->RowCount();
+    // Cards put on the pile from the table, and drawn from it with the draw button.
+    for (int i = 0; i < 3; ++i)
+        game().HandToTable(p1, 0, false, 300 + 120 * i, 300);
+    play->RefillHand(1);
+    play->FullRedraw();
+    for (int i = 0; i < 3; ++i) {
+        const QPoint at(350 + 120 * i, 350);
+        QTest::mousePress(play->pbPlay, Qt::RightButton, {}, at);
+        QTest::mouseRelease(play->pbPlay, Qt::RightButton, {}, at);
+        ASSERT_TRUE(play->IAPMPlayCard->IsOpen());
+        const TMenuItem& root = play->IAPMPlayCard->Root();
+        ASSERT_EQ(root.Items[0]->Caption, QStringLiteral("Put on top of owner's library"));
+        TMenuPanel* panel = play->IAPMPlayCard->Panel(0);
+        const QRect row = panel->RowRect(0);
+        QTest::mouseMove(panel, row.center());
+        QTest::mouseClick(panel, Qt::LeftButton, {}, row.center());
+        EXPECT_EQ(play->plRLG->y(), top) << i;
+    }
+    EXPECT_GT(play->sgRLG->RowCount(), rows);
+    for (int i = 0; i < 8; ++i) {
+        QTest::mouseClick(play->sbDrawP1, Qt::LeftButton);
+        EXPECT_EQ(play->plRLG->y(), top) << i;
+    }
+    EXPECT_LT(play->sgRLG->RowCount(), rows);
+    EXPECT_EQ(play->plRLGTop->text(),
+              QStringLiteral("Player1 - Library: %1 cards").arg(game().LibraryLast(p1) + 1));
+    // The cell under the mouse still holds the card the grid names there.
+    QTest::mouseClick(grid(), Qt::LeftButton, {}, cellCenter(1));
+    const auto second = game().PrepareLibraryCard(p1, game().LibraryLast(p1) - 1);
+    EXPECT_EQ(play->pbCardViewPlay->toolTip(), ToDisplay(PlainCardText(second->Card.Text)));
+}
+
+TEST_F(PileViewer, TheRemovedPileOpensAndItsCardsComeBack) {
+    newGame();
+    for (int i = 0; i < 4; ++i)
+        game().LibraryToRemoved(p1, game().LibraryLast(p1));
+    play->RedrawAllPiles();
+    std::vector<std::string> removed;
+    for (int i = 0; i <= game().RemovedLast(p1); ++i)
+        removed.push_back(game().PrepareRemovedCard(p1, i)->Card.Name);
+    doubleClick(play->pbRemoveP1);
+    ASSERT_TRUE(play->plRLG->isVisible());
+    EXPECT_EQ(play->ViewerPile, "RemoveP1");
+    EXPECT_EQ(play->plRLGTop->text(), QStringLiteral("Player1 - Remove from game: 4 cards"));
+    EXPECT_FALSE(play->sbShuffle->isVisibleTo(play->plRLG));
+    // The top card (the last removed) to the table, the next to the hand, the next to the
+    // graveyard: each leaves the removed pile.
+    dragCell(0, play->pbPlay, QPoint(500, 400));
+    ASSERT_EQ(game().TableLast(), 0);
+    EXPECT_EQ(game().TableCard(0)->Card.Name, removed[3]);
+    EXPECT_EQ(QPoint(game().TableCard(0)->X, game().TableCard(0)->Y), QPoint(469, 369));
+    EXPECT_EQ(play->plRLGTop->text(), QStringLiteral("Player1 - Remove from game: 3 cards"));
+    const int hand = play->lbHandP1->count();
+    dragCell(0, play->lbHandP2, QPoint(20, 20));
+    EXPECT_EQ(play->lbHandP1->count(), hand + 1);
+    EXPECT_EQ(play->lbHandP1->item(hand)->text(), ToDisplay(removed[2]));
+    dragCell(0, play->pbGreivP1, QPoint(35, 45));
+    EXPECT_EQ(game().GraveyardLast(p1), 0);
+    EXPECT_EQ(graveName(p1, 0), removed[1]);
+    EXPECT_EQ(game().RemovedLast(p1), 0);
+    EXPECT_EQ(play->pbRemoveP1->toolTip(), QStringLiteral("Remove from game: 1 cards"));
+    // Player 2's piles do not take player 1's card.
+    doubleClick(play->pbRemoveP1);
+    ASSERT_TRUE(play->plRLG->isVisible());
+    dragCell(0, play->pbGreivP2, QPoint(35, 45));
+    EXPECT_EQ(game().RemovedLast(p1), 0);
+    EXPECT_EQ(game().GraveyardLast(p2), -1);
 }

@@ -181,8 +181,8 @@ TEST_F(LoadDeck, SideboardRoundTripDropsCommentsAndKeepsGridsAfterClose) {
     EXPECT_EQ(listLines(dialog->lbP1),
               (std::vector<std::string>{"    1 [EM] - Moss Vat", "    1 [EM] - Cinder Whelp",
                                         "SB: 1 [EM] - Moss Vat"}));
-    // The module list is not touched by the sideboard command.
-    EXPECT_TRUE(PlayTestDecks().Player1Deck.empty());
+    // The trades are kept for the next game with this deck.
+    EXPECT_EQ(PlayTestDecks().Player1Deck, listLines(dialog->lbP1));
 
     // One main-deck line and one comment come back as the main-deck line alone.
     dialog->lbP1->clear();
@@ -338,20 +338,24 @@ TEST(DieDialog, EveryRollShowsOneValueInAllThreePlaces) {
     }
 }
 
-TEST(SplitDialog, EachPictureAnswersForItsHalf) {
+TEST(SplitDialog, EachPictureAnswersForItsHalfAndEscapeForNone) {
     TfmSplit split;
     QImage first(140, 200, QImage::Format_RGB32), second(140, 200, QImage::Format_RGB32);
     first.fill(Qt::red);
     second.fill(Qt::blue);
     split.SetHalves(first, second);
     const struct {
-        TClickImage* TfmSplit::*Picture;
-        bool First;
-    } cases[] = {{&TfmSplit::imSp1, true}, {&TfmSplit::imSp2, false}};
+        std::function<void()> User;
+        int Half;
+    } cases[] = {
+        {[&] { QTest::mouseClick(split.imSp1, Qt::LeftButton, {}, QPoint(70, 100)); }, 1},
+        {[&] { QTest::mouseClick(split.imSp2, Qt::LeftButton, {}, QPoint(70, 100)); }, 2},
+        {[&] { QTest::keyClick(&split, Qt::Key_Escape); }, 0},
+        {[&] { split.close(); }, 0},
+    };
     for (const auto& c : cases) {
-        whenShown(
-            [&] { QTest::mouseClick(split.*c.Picture, Qt::LeftButton, {}, QPoint(70, 100)); });
-        EXPECT_EQ(split.ChooseFirst(), c.First);
+        whenShown(c.User);
+        EXPECT_EQ(split.ChooseHalf(), c.Half);
         EXPECT_FALSE(split.isVisible());
     }
 }

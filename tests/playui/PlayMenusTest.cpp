@@ -46,6 +46,18 @@ bool pathTo(const TMenuItem& item, const QString& caption, std::vector<int>& pat
     return false;
 }
 
+// Runs the command an entry carries, as picking it does once the menu has closed; an
+// entry without one does nothing.
+void trigger(TAnimatedPopupMenu* menu, const QString& caption) {
+    std::vector<int> path;
+    ASSERT_TRUE(pathTo(menu->Root(), caption, path)) << caption.toStdString();
+    const TMenuItem* item = &menu->Root();
+    for (int row : path)
+        item = item->Items[static_cast<std::size_t>(row)].get();
+    if (item->Action)
+        item->Action();
+}
+
 struct PlayMenus : TPlayTableFixture {
 
     // Player 1 holds the warband, the banner, the golem and the boar; player 2 boars only.
@@ -252,7 +264,7 @@ TEST_F(PlayMenus, TapFlipAndFaceDownCards) {
     EXPECT_EQ(game().TableCard(0)->FaceDown, 0);
 }
 
-TEST_F(PlayMenus, ChangePTOnlyForCreaturesAndFromThePrintedValue) {
+TEST_F(PlayMenus, ChangePTOnlyForCreaturesAndFromTheShownValue) {
     mixedGame();
     QSignalSpy boxes(play->fmPT, &QDialog::finished);
     put(1, "Banner of the Hold", 100, 100);
@@ -270,7 +282,7 @@ TEST_F(PlayMenus, ChangePTOnlyForCreaturesAndFromThePrintedValue) {
     expectTileShown(0);
     answerBox(QStringLiteral("4/4"));
     command(onCard, QStringLiteral("Change P/T"));
-    EXPECT_EQ(shownInBox, QStringLiteral("3/3")); // the printed value, not the changed one
+    EXPECT_EQ(shownInBox, QStringLiteral("5/6")); // what the tile shows
     EXPECT_EQ(game().TableCard(0)->Card.PT, "4/4");
 }
 
@@ -369,7 +381,7 @@ TEST_F(PlayMenus, ACommandWhoseCardLeftTheTableDoesNothing) {
     game().TableToGraveyard(1, false);
     for (const char* caption : {"Flip Card Over", "Tap/UnTap", "(1)", "Red",
                                 "Put on top of owner's library", "Return to hand"})
-        emit play->IAPMPlayCard->ItemSelected(QString::fromLatin1(caption));
+        trigger(play->IAPMPlayCard, QString::fromLatin1(caption));
     ASSERT_EQ(game().TableLast(), 0);
     const auto boar = game().TableCard(0);
     EXPECT_EQ(boar->FaceDown, 0);
@@ -386,7 +398,7 @@ TEST_F(PlayMenus, EntriesWithoutACommandChangeNothing) {
     for (const char* caption :
          {"New Item", "Add Counter", "Caunter", "Create Token", "Color Lace"}) {
         QTest::mousePress(play->pbPlay, Qt::RightButton, {}, onCard);
-        emit play->IAPMPlayCard->ItemSelected(QString::fromLatin1(caption));
+        trigger(play->IAPMPlayCard, QString::fromLatin1(caption));
         play->IAPMPlayCard->Close();
     }
     const auto after = *game().TableCard(0);
@@ -440,7 +452,7 @@ TEST_F(PlayMenus, RandomDiscardTakesTheCardTheGeneratorNames) {
     std::vector<std::string> names;
     game().HandNames(TfmPlay::Player1, names);
     play->lbHandP1->setCurrentRow(0);
-    emit play->IAPMHandP1->ItemSelected(QStringLiteral("Discard random card"));
+    trigger(play->IAPMHandP1, QStringLiteral("Discard random card"));
     SetRandomGenerator(old);
     EXPECT_EQ(game().PrepareGraveyardCard(TfmPlay::Player1, 0)->Card.Name,
               names[static_cast<std::size_t>(expected)]);
@@ -453,12 +465,78 @@ TEST_F(PlayMenus, RandomDiscardOfTheLastCardEmptiesTheHand) {
     newGame(deckOf({{1, "[4E] - Barkhide Boar"}}), deckOf({{8, "[EM] - Crag Runner"}}));
     ASSERT_EQ(play->lbHandP1->count(), 1);
     play->lbHandP1->setCurrentRow(0);
-    emit play->IAPMHandP1->ItemSelected(QStringLiteral("Discard random card"));
+    trigger(play->IAPMHandP1, QStringLiteral("Discard random card"));
     EXPECT_EQ(play->lbHandP1->count(), 0);
     EXPECT_EQ(game().GraveyardLast(TfmPlay::Player1), 0);
     // Once more on the empty hand: nothing.
-    emit play->IAPMHandP1->ItemSelected(QStringLiteral("Discard random card"));
-    emit play->IAPMHandP1->ItemSelected(QStringLiteral("Call Mulligan"));
+    trigger(play->IAPMHandP1, QStringLiteral("Discard random card"));
+    trigger(play->IAPMHandP1, QStringLiteral("Call Mulligan"));
     EXPECT_EQ(game().GraveyardLast(TfmPlay::Player1), 0);
     EXPECT_EQ(game().LibraryLast(TfmPlay::Player1), -1);
+}
+
+TEST_F(PlayMenus, ChangePTUnderAStaticBonusMovesWithTheBonus) {
+    newGame(deckOf({{3, "[4E] - Kessik Warband"}, {3, "[EM] - Kessik Drummer"}}),
+            deckOf({{10, "[4E] - Barkhide Boar"}}));
+    // The drummer's ability gives every goblin +1/+0 while it is on the table.
+    const auto bring = [this](const std::string& name, int x, int y) {
+        for (int i = 0; i <= game().LibraryLast(TfmPlay::Player1); ++i)
+            if (game().PrepareLibraryCard(TfmPlay::Player1, i)->Card.Name == name) {
+                game().LibraryToTable(TfmPlay::Player1, i, true, x, y);
+                play->FullRedraw();
+                return;
+            }
+        for (int i = 0; i <= game().HandLast(TfmPlay::Player1); ++i)
+            if (game().HandCard(TfmPlay::Player1, i)->Name == name) {
+                game().HandToTable(TfmPlay::Player1, i, true, x, y);
+                play->RefillHand(1);
+                play->FullRedraw();
+                return;
+            }
+        ADD_FAILURE() << "no " << name;
+    };
+    // The warband's power/toughness wherever the commands put it in the drawing order.
+    const auto warband = [this]() -> std::string {
+        for (int i = 0; i <= game().TableLast(); ++i)
+            if (game().TableCard(i)->Card.Name == "Kessik Warband")
+                return game().TableCard(i)->Card.PT;
+        return "none";
+    };
+    bring("Kessik Warband", 100, 100);
+    bring("Kessik Drummer", 400, 300);
+    EXPECT_EQ(warband(), "3/1");
+    answerBox(QStringLiteral("4/3"));
+    command(onCard, QStringLiteral("Change P/T"));
+    EXPECT_EQ(shownInBox, QStringLiteral("3/1")); // what the tile shows, not the printed 2/1
+    EXPECT_EQ(warband(), "4/3");
+    expectTileShown(game().TableLast());
+    // The drummer goes back to the hand: the warband keeps what was typed less the bonus.
+    command(QPoint(450, 350), QStringLiteral("Return to hand"));
+    ASSERT_EQ(game().TableLast(), 0);
+    EXPECT_EQ(warband(), "3/3");
+    expectTileShown(0);
+    // It comes back: the bonus is added again on top of the typed value.
+    bring("Kessik Drummer", 400, 300);
+    EXPECT_EQ(warband(), "4/3");
+}
+
+TEST_F(PlayMenus, HandCommandsAfterARightClickBelowTheCardsDoNothingWhateverTheFocus) {
+    newGame(deckOf({{20, "[4E] - Barkhide Boar"}}), deckOf({{20, "[EM] - Crag Runner"}}));
+    for (const char* caption : {"Call Mulligan", "Discard random card"}) {
+        QListWidget* list = play->lbHandP1;
+        list->clearFocus();
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, QPoint(40, 95));
+        ASSERT_TRUE(play->IAPMHandP1->IsOpen());
+        EXPECT_EQ(list->currentRow(), -1);
+        // The list gets the focus back (the window system returns it when the menu or the
+        // window comes back): it must not pick a card by itself.
+        list->setFocus(Qt::TabFocusReason);
+        list->setFocus(Qt::ActiveWindowFocusReason);
+        EXPECT_EQ(list->currentRow(), -1) << caption;
+        pick(play->IAPMHandP1, QString::fromLatin1(caption));
+        EXPECT_EQ(game().HandLast(TfmPlay::Player1) + 1, 7) << caption;
+        EXPECT_EQ(game().LibraryLast(TfmPlay::Player1) + 1, 13) << caption;
+        EXPECT_EQ(game().GraveyardLast(TfmPlay::Player1), -1) << caption;
+        EXPECT_EQ(list->currentRow(), -1) << caption;
+    }
 }

@@ -6,6 +6,7 @@
 #include "deck/UDeckED.h"
 #include "deck/UDeckEDLogic.h"
 #include "play/UNewTest.h"
+#include "play/UTest.h"
 #include "play/UfmTest.h"
 #include "tests/testkit/TestKit.h"
 #include "widgets/UMessages.h"
@@ -117,4 +118,40 @@ TEST_F(PlayShell, DeckEditionSendsTheEditedDeckBackToTheActivePage) {
     EXPECT_EQ(table().lbHandP2->count(), 5);
     EXPECT_TRUE(table().isVisible());
     EXPECT_EQ(db.PlayOrigin, "Main");
+}
+
+TEST_F(PlayShell, TheGameWaitsBehindXUntilTheNextNewGame) {
+    PlayTestDecks().Player1Deck = {"    20 [EM] - Crag Runner"};
+    PlayTestDecks().Player2Deck = {"    20 [EM] - Bellows Goblin"};
+    QTest::mouseClick(shell->fmMain->iabTestPlay, Qt::LeftButton);
+    whenShown([this] { QTest::mouseClick(loadDeck().bbOk, Qt::LeftButton); });
+    QTest::mouseClick(table().sbNewGame, Qt::LeftButton);
+    QTest::mouseClick(table().sbDrawP1, Qt::LeftButton);
+    QTest::mouseClick(table().plLifeP2, Qt::RightButton, {}, QPoint(20, 10));
+    ASSERT_EQ(table().lbHandP1->count(), 8);
+    // Closed with "X" and opened again from the launcher: the game is where it was.
+    QTest::mouseClick(table().SpeedButton1, Qt::LeftButton);
+    EXPECT_TRUE(shell->fmMain->isVisible());
+    QTest::mouseClick(shell->fmMain->iabTestPlay, Qt::LeftButton);
+    ASSERT_TRUE(table().isVisible());
+    EXPECT_EQ(table().lbHandP1->count(), 8);
+    EXPECT_EQ(table().lbHandP2->count(), 7);
+    EXPECT_EQ(table().plLifeP2->text(), QStringLiteral("19"));
+    EXPECT_EQ(table().pbLibP1->toolTip(), QStringLiteral("Library: 12 cards"));
+    // And from the deck editor's test command.
+    QTest::mouseClick(table().SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(shell->fmMain->iabDeckED, Qt::LeftButton);
+    ASSERT_TRUE(editor().isVisible());
+    editor().SetDeckLines({"    12 [EM] - Kessik Crag"});
+    QTest::mouseClick(editor().sbTest, Qt::LeftButton);
+    ASSERT_TRUE(table().isVisible());
+    EXPECT_EQ(table().lbHandP1->count(), 8);
+    EXPECT_EQ(table().plLifeP2->text(), QStringLiteral("19"));
+    EXPECT_EQ(table().Game()->GetLife(TfmPlay::Player2), 19);
+    // Only New Game ends it, with the editor's deck.
+    whenShown([this] { QTest::mouseClick(loadDeck().bbOk, Qt::LeftButton); });
+    QTest::mouseClick(table().sbNewGame, Qt::LeftButton);
+    EXPECT_EQ(table().lbHandP1->count(), 7);
+    EXPECT_EQ(table().pbLibP1->toolTip(), QStringLiteral("Library: 5 cards"));
+    EXPECT_EQ(table().plLifeP2->text(), QStringLiteral("20"));
 }

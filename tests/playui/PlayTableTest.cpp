@@ -5,6 +5,7 @@
 #include "core/UCardDatabase.h"
 #include "core/UCodePage.h"
 #include "deck/UDeckEDLogic.h"
+#include "play/UCardProgram.h"
 #include "play/UGameArt.h"
 #include "play/UNewTest.h"
 #include "play/USBorad.h"
@@ -12,6 +13,7 @@
 #include "play/UTest.h"
 #include "play/UfmTest.h"
 #include "play/Ukube.h"
+#include "render/UCardFace.h"
 #include "render/UTableTile.h"
 #include "tests/playui/PlayTableFixture.h"
 #include "tests/testkit/TestKit.h"
@@ -23,13 +25,18 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 using namespace zandor;
 using namespace zandor::test;
@@ -365,12 +372,36 @@ TEST_F(PlayTable, LifePanelsCountOnlyPlainClicks) {
         EXPECT_EQ(game().GetLife(TfmPlay::Player2), c.Life);
         EXPECT_EQ(play->plLifeP2->text(), QString::number(c.Life));
     }
-    // The second press of a double click changes nothing.
-    QTest::mouseClick(play->plLifeP1, Qt::LeftButton, {}, QPoint(20, 10));
-    QTest::mouseDClick(play->plLifeP1, Qt::LeftButton, {}, QPoint(20, 10));
-    QTest::mouseRelease(play->plLifeP1, Qt::LeftButton, {}, QPoint(20, 10));
-    EXPECT_EQ(game().GetLife(TfmPlay::Player1), 21);
-    EXPECT_EQ(game().GetLife(TfmPlay::Player2), 21);
+    EXPECT_EQ(game().GetLife(TfmPlay::Player1), 20);
+}
+
+TEST_F(PlayTable, EveryQuickClickOnALifeTotalCounts) {
+    sampleGame();
+    // Through the window system, as a player clicks: two quick clicks make a double click,
+    // whose second press still counts.
+    QWindow* window = play->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        QLabel* Panel;
+        Qt::MouseButton Button;
+        int DoubleClicks;
+        int Life1, Life2;
+    } cases[] = {{play->plLifeP1, Qt::LeftButton, 1, 22, 20},
+                 {play->plLifeP1, Qt::LeftButton, 3, 28, 20},
+                 {play->plLifeP2, Qt::RightButton, 2, 28, 16}};
+    for (const auto& c : cases) {
+        const QPoint at = c.Panel->mapTo(play.get(), QPoint(20, 10));
+        for (int n = 0; n < c.DoubleClicks; ++n)
+            QTest::mouseDClick(window, c.Button, {}, at);
+        EXPECT_EQ(game().GetLife(TfmPlay::Player1), c.Life1);
+        EXPECT_EQ(game().GetLife(TfmPlay::Player2), c.Life2);
+        EXPECT_EQ(c.Panel->text(), QString::number(c.Panel == play->plLifeP1 ? c.Life1 : c.Life2));
+    }
+    // A double click sent to the panel itself counts once for each press as well.
+    QTest::mouseClick(play->plLifeP2, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseDClick(play->plLifeP2, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseRelease(play->plLifeP2, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(game().GetLife(TfmPlay::Player2), 18);
 }
 
 TEST_F(PlayTable, HandPanelGrowsFromTheNinthCard) {
@@ -519,15 +550,34 @@ TEST_F(PlayTable, DieShowsTheRolledValueEverywhere) {
     EXPECT_EQ(play->fmKube->windowTitle(), QStringLiteral("Result: %1").arg(value));
 }
 
-TEST_F(PlayTable, CloseButtonHidesTheTableAndEndsTheGame) {
+TEST_F(PlayTable, CloseButtonHidesTheTableAndKeepsTheGame) {
     sampleGame();
+    dragFromHand(1, 2, play->pbPlay, QPoint(400, 300));
+    QTest::mouseClick(play->sbDrawP2, Qt::LeftButton);
+    QTest::mouseClick(play->plLifeP1, Qt::RightButton, {}, QPoint(20, 10));
+    const QImage board = play->Board().copy();
+    std::vector<std::string> hand1, hand2;
+    game().HandNames(TfmPlay::Player1, hand1);
+    game().HandNames(TfmPlay::Player2, hand2);
     bool closed = false;
     QObject::connect(play.get(), &TfmPlay::Closed, [&] { closed = true; });
     QTest::mouseClick(play->SpeedButton1, Qt::LeftButton);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(play->isVisible());
-    EXPECT_EQ(play->Game(), nullptr);
-    EXPECT_EQ(play->lbHandP1->count(), 0);
+    play->show();
+    QApplication::processEvents();
+    ASSERT_NE(play->Game(), nullptr);
+    std::vector<std::string> again1, again2;
+    game().HandNames(TfmPlay::Player1, again1);
+    game().HandNames(TfmPlay::Player2, again2);
+    EXPECT_EQ(again1, hand1);
+    EXPECT_EQ(again2, hand2);
+    EXPECT_EQ(play->lbHandP1->count(), 6);
+    EXPECT_EQ(play->lbHandP2->count(), 8);
+    EXPECT_EQ(game().TableLast(), 0);
+    EXPECT_EQ(play->plLifeP1->text(), QStringLiteral("19"));
+    EXPECT_EQ(play->pbLibP2->toolTip(), QStringLiteral("Library: 52 cards"));
+    EXPECT_EQ(play->Board(), board);
 }
 
 TEST(GameArtCache, FindsArtUnderTheFileNameTheCardFaceUses) {
@@ -588,4 +638,115 @@ TEST_F(PlayTable, FrameModeHandCardShowsAFrameAndLandsThirtyUpAndLeft) {
     EXPECT_EQ(game().TableCard(0)->Owner, TfmPlay::Player2);
     EXPECT_EQ(play->Display(), play->Board());
     EXPECT_NE(boardAt(620, 220), tableRgb);
+}
+
+TEST_F(PlayTable, EscapeOrClosingTheSplitDialogKeepsTheCardInTheHand) {
+    const std::function<void()> answers[] = {
+        [this] { QTest::keyClick(play->fmSplit, Qt::Key_Escape); },
+        [this] { play->fmSplit->close(); },
+    };
+    for (const auto& answer : answers) {
+        newGame(deckOf({{10, "[EM] - Hush/Howl"}}), deckOf({{10, "[EM] - Crag Runner"}}));
+        const QImage board = play->Board().copy();
+        whenShown(answer);
+        dragFromHand(1, 0, play->pbPlay, QPoint(400, 300));
+        EXPECT_FALSE(play->fmSplit->isVisible());
+        EXPECT_EQ(game().TableLast(), -1);
+        EXPECT_EQ(game().HandLast(TfmPlay::Player1), 6);
+        EXPECT_EQ(play->lbHandP1->count(), 7);
+        EXPECT_EQ(play->Board(), board);
+        EXPECT_EQ(play->Display(), play->Board());
+    }
+}
+
+TEST_F(PlayTable, SideboardTradesHoldForTheNextNewGames) {
+    newGame({"    3 [EM] - Crag Runner", "    4 [EM] - Kessik Crag", "SB: 2 [EM] - Bellows Goblin"},
+            deckOf({{10, "[EM] - Ashroot Hulk"}}));
+    // The next New Game: one runner traded for a goblin in the sideboard dialog, then OK.
+    whenShown([this] {
+        whenShown([this] {
+            loadDeck->fmSideBoard->sgDeck->setCurrentCell(0, 0);
+            loadDeck->fmSideBoard->sgSB->setCurrentCell(0, 0);
+            QTest::mouseClick(loadDeck->fmSideBoard->sbTrade, Qt::LeftButton);
+            QTest::mouseClick(loadDeck->fmSideBoard->sbClose, Qt::LeftButton);
+        });
+        QTest::mouseClick(loadDeck->sbSideboard, Qt::LeftButton);
+        QTest::mouseClick(loadDeck->bbOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(play->sbNewGame, Qt::LeftButton);
+    const std::vector<std::string> traded{
+        "    2 [EM] - Crag Runner", "    4 [EM] - Kessik Crag", "    1 [EM] - Bellows Goblin",
+        "SB: 1 [EM] - Bellows Goblin", "SB: 1 [EM] - Crag Runner"};
+    EXPECT_EQ(TfmLoadDeck::Lines(loadDeck->lbP1), traded);
+    // And the one after, with OK alone: the same traded deck is dealt.
+    std::vector<std::string> shown;
+    whenShown([&] {
+        shown = TfmLoadDeck::Lines(loadDeck->lbP1);
+        QTest::mouseClick(loadDeck->bbOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(play->sbNewGame, Qt::LeftButton);
+    EXPECT_EQ(shown, traded);
+    std::vector<std::string> hand;
+    game().HandNames(TfmPlay::Player1, hand);
+    EXPECT_EQ(hand.size(), 7u);
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), "Bellows Goblin"), 1);
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), "Crag Runner"), 2);
+}
+
+TEST_F(PlayTable, AnOldFormatDeckIsDealtConvertedAndItsFileKept) {
+    const std::string path = dir.File("old.dec");
+    const std::string bytes = "    10 Crag Runner\r\n    2 Nowhere Beast\r\n";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    loadDeck->OpenDeck = [&](QWidget*, const QString&) { return QString::fromStdString(path); };
+    PlayTestDecks().Player2Deck = deckOf({{10, "[EM] - Ashroot Hulk"}});
+    whenShown([this] {
+        QTest::mouseClick(loadDeck->sbLoadDeck, Qt::LeftButton);
+        QTest::mouseClick(loadDeck->bbOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(play->sbNewGame, Qt::LeftButton);
+    const std::vector<std::string> lines = TfmLoadDeck::Lines(loadDeck->lbP1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("    10 [", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("] - Crag Runner")) << lines[0];
+    EXPECT_EQ(lines[1], "//     2 Nowhere Beast");
+    EXPECT_EQ(PlayTestDecks().Player1Deck, lines);
+    // Player 1 gets the converted deck, not an empty library.
+    EXPECT_EQ(play->lbHandP1->count(), 7);
+    EXPECT_EQ(game().LibraryLast(TfmPlay::Player1), 2);
+    // The file is as it was; the line that names no card is told.
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("    2 Nowhere Beast")))
+        << messages[0].Text.toStdString();
+    EXPECT_FALSE(messages[0].Text.contains(QStringLiteral("Crag Runner")));
+}
+
+TEST_F(PlayTable, TheCardViewForgetsCardsThatLeaveTheGameAndEveryNewGame) {
+    newGame(deckOf({{10, "[4E] - Kessik Warband"}}), deckOf({{10, "[EM] - Crag Runner"}}));
+    QImage blank;
+    LoadBlankCard(blank);
+    const int warband = placeCard(1, 100, 100);
+    const auto token =
+        ParseTokenProgram(game().TablePrinted(warband)->Program, *game().TablePrinted(warband));
+    ASSERT_TRUE(token);
+    game().CreateToken(*token, warband, 400, 300);
+    play->FullRedraw();
+    QTest::mouseMove(play->pbPlay, QPoint(450, 350));
+    EXPECT_NE(play->CardViewImage(), blank);
+    EXPECT_FALSE(play->pbCardViewPlay->toolTip().isEmpty());
+    // The token dropped on the graveyard leaves the game: the view shows no card.
+    dragOnTable(QPoint(450, 350), play->pbGreivP1, QPoint(35, 45));
+    EXPECT_EQ(game().TableLast(), 0);
+    EXPECT_EQ(play->CardViewImage(), blank);
+    EXPECT_TRUE(play->pbCardViewPlay->toolTip().isEmpty());
+    // A card shown before a New Game is gone after it.
+    QTest::mouseMove(play->pbPlay, QPoint(150, 150));
+    EXPECT_NE(play->CardViewImage(), blank);
+    newGame(deckOf({{10, "[4E] - Kessik Warband"}}), deckOf({{10, "[EM] - Crag Runner"}}));
+    EXPECT_EQ(play->CardViewImage(), blank);
+    EXPECT_TRUE(play->pbCardViewPlay->toolTip().isEmpty());
 }

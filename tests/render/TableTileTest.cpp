@@ -3,6 +3,7 @@
 #include "core/UCardDatabase.h"
 #include "core/UCodePage.h"
 #include "render/UCombine.h"
+#include "render/UFonts.h"
 #include "render/UImageLists.h"
 #include "render/UJpeg.h"
 #include "render/UTableTile.h"
@@ -150,7 +151,7 @@ TEST(TableTile, MissingCounterMarkIsAnErrorButTheTileIsDrawn) {
     EXPECT_EQ(tile.convertToFormat(QImage::Format_RGB32), tileOf(play));
 }
 
-TEST(TableTile, TappedIsTheUntappedTileTurnedAndFaceDownStaysUpright) {
+TEST(TableTile, TappedIsTheUntappedTileTurnedFaceDownToo) {
     TMCardPlay play = playOf("Cinder Whelp", "R", "2/1", "_FL_");
     const QImage upright = tileOf(play);
     play.Untapped = 0;
@@ -161,7 +162,9 @@ TEST(TableTile, TappedIsTheUntappedTileTurnedAndFaceDownStaysUpright) {
 
     play.FaceDown = 1;
     const QImage back = TilePicture("FDOWN").convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(tileOf(play), back);
+    QImage turnedBack = back;
+    RotateQuarter(turnedBack);
+    EXPECT_EQ(tileOf(play), turnedBack); // a face-down card is turned when tapped as well
     play.Untapped = 1;
     EXPECT_EQ(tileOf(play), back);
 }
@@ -254,6 +257,30 @@ TEST(TableTile, NameShrinksToFitAndStopsAtTheSmallestSize) {
     EXPECT_GE(points, TileNameMinPoints);
     // The long name still draws.
     tileOf(playOf(std::string(300, 'W'), "W", "1/1"));
+}
+
+TEST(TableTile, TheNameRowShowsWhatTheCardIsAndNothingCoversIt) {
+    // A split card's half reads as the half; a name too wide at the smallest size reads as
+    // its cut-down self with an ellipsis; each drawn like the plain name it stands for.
+    const QString wide = QString(40, QLatin1Char('W'));
+    const QFontMetrics smallest = CardMetrics(CardFont(RulesFontFamily, TileNameMinPoints));
+    const struct {
+        std::string Name;
+        std::string Plain;
+    } cases[] = {
+        {"Ash/Frost (Frost)", "Frost"},
+        {"Ash/Frost (Ash)", "Ash"},
+        {std::string(40, 'W'), smallest.elidedText(wide, Qt::ElideRight, 93).toStdString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tileOf(playOf(c.Name, "R", "")), tileOf(playOf(c.Plain, "R", ""))) << c.Name;
+    EXPECT_TRUE(QString::fromStdString(cases[2].Plain).endsWith(QChar(0x2026)));
+    // Mana icons go below a name: the name row is the name's alone.
+    const QImage named = tileOf(playOf("Elk", "Lnd", ""));
+    const QImage withIcon = tileOf(playOf("Elk", "Lnd", "", "_MART_"));
+    const int nameHeight = CardMetrics(CardFont(RulesFontFamily, 8)).height();
+    EXPECT_EQ(withIcon.copy(0, 0, 100, nameHeight), named.copy(0, 0, 100, nameHeight));
+    EXPECT_EQ(withIcon, withPictures(named, {{QPoint(26, nameHeight), TilePicture("ARTMANA")}}));
 }
 
 TEST(TableTile, SplitTileJoinsTheHalvesAtColumn48) {
