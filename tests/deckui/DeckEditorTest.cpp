@@ -1360,6 +1360,13 @@ TEST_F(DeckDocumentEditor, BuildsADeckWithASideboardFromTheKeyboard) {
     EXPECT_EQ(saveDialogs, 1);
     EXPECT_EQ(ReadBytes(dir.File("keys.dec")), "    3 [EM] - Cindermaw\r\n    4 [EM] - Ashen "
                                                "Crossing\r\nSB: 2 [EM] - Ashen Crossing\r\n");
+    if (const char* shot = std::getenv("ZANDOR_DECK_SCREENSHOT")) {
+        // The deck built, one change unsaved, the pointer resting on a tool button.
+        key(Qt::Key_Minus);
+        QTest::mouseMove(ed().sbSave);
+        ed().grab().save(QString::fromLocal8Bit(shot));
+        key(Qt::Key_Z, Qt::ControlModifier);
+    }
     // Ctrl+Shift+S always asks.
     saveChoice = QString::fromStdString(dir.File("copy.dec"));
     key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
