@@ -838,8 +838,9 @@ void TfmDeckED::mmErrataHotSpot(const QString& text) {
 }
 
 bool TfmDeckED::eventFilter(QObject* watched, QEvent* event) {
-    if (m_shell.fmMain && watched == m_shell.fmMain.data() && event->type() == QEvent::Close) {
-        if (!MayDiscardDeck()) {
+    if (m_shell.fmMain && watched == m_shell.fmMain.data()) {
+        // Of the launcher only its closing is the editor's business.
+        if (event->type() == QEvent::Close && !MayDiscardDeck()) {
             event->ignore();
             return true;
         }
