@@ -4,6 +4,7 @@
 #include "core/UInstallPaths.h"
 #include "core/UMain.h"
 #include "core/UTextFile.h"
+#include "deck/UDeckED.h"
 #include "render/UFonts.h"
 #include "widgets/UMessages.h"
 
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
                        "~/.local/share/zandor-library/data for an installed program)."),
         QStringLiteral("DIR"));
     parser.addOption(dataOption);
+    parser.addPositionalArgument(QStringLiteral("deck"),
+                                 QStringLiteral("A deck file (.dec) to open in the deck editor."),
+                                 QStringLiteral("[DECK.dec]"));
     parser.process(app);
 
     const std::string programDir = zandor::ProgramFolder();
@@ -50,6 +54,8 @@ int main(int argc, char** argv) {
         shell.SayStartProblems();
         if (!fillProblem.empty())
             zandor::ShowError(shell.fmMain, QString::fromStdString(fillProblem));
+        if (!parser.positionalArguments().isEmpty())
+            zandor::OpenDeckOnStart(shell, parser.positionalArguments().constFirst());
         code = QApplication::exec();
         shell.DestroyWindows();
     }

@@ -103,7 +103,8 @@ TFindAsYouType FindAsYouType(const std::vector<std::string>& baseLines,
         const std::string_view name = dash == std::string_view::npos || dash + 2 > line.size()
                                           ? std::string_view()
                                           : line.substr(dash + 2);
-        if (name.compare(t) >= 0) {
+        // The list is sorted without regard to letter case, and so is the search.
+        if (!CardLineLess(name, t)) {
             result.Index = static_cast<long long>(i);
             break;
         }

@@ -30,6 +30,8 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -41,10 +43,13 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -136,7 +141,8 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QPixmap& pic
     button->setIcon(QIcon(picture));
     button->setIconSize(picture.size());
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab and pressed with Space, but a click leaves the focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -146,7 +152,7 @@ QPushButton* deckButton(QWidget* parent, const char* name, const QString& text, 
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(240, y, 33, 25);
     button->setToolTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -193,6 +199,14 @@ TfmDeckED::TfmDeckED(TZandorShell& shell) : QMainWindow(nullptr), m_shell(shell)
     QPalette bar = ToolBar->palette();
     bar.setColor(QPalette::Window, toolBarColor);
     ToolBar->setPalette(bar);
+    // A hovered, pressed or focused button keeps the light ink on a shade of the bar's own
+    // colour, instead of the style's light panel on which the ink cannot be read.
+    ToolBar->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid transparent; border-radius: 2px; }"
+        "QToolButton:hover { background: rgb(84, 118, 160); border-color: rgb(235, 225, 190); }"
+        "QToolButton:pressed, QToolButton:checked { background: rgb(30, 48, 74);"
+        " border-color: rgb(235, 225, 190); }"
+        "QToolButton:focus { border: 1px dotted rgb(235, 225, 190); }"));
     buildToolBar();
 
     Panel3 = new QFrame(client);
@@ -276,19 +290,29 @@ TfmDeckED::TfmDeckED(TZandorShell& shell) : QMainWindow(nullptr), m_shell(shell)
     auto* counters = new QGroupBox(plBottom);
     counters->setObjectName(QStringLiteral("gbCounters"));
     counters->setGeometry(4, 24, 200, 88);
-    const auto counter = [counters](const QString& caption, const char* name, int x, int y) {
-        auto* label = new QLabel(caption, counters);
-        label->setGeometry(x, y, 52, 18);
+    // One counter a row, its caption and its figure side by side: the captions' column is
+    // as wide as the widest caption in the font at hand, so that a caption never runs into
+    // its figure, and the figures have the rest of the box, room for "10000 cards".
+    const QString captions[] = {QStringLiteral("Land:"), QStringLiteral("Creature:"),
+                                QStringLiteral("Spells:"), QStringLiteral("Deck:"),
+                                QStringLiteral("SB:")};
+    int captionWidth = 0;
+    for (const QString& caption : captions)
+        captionWidth = std::max(captionWidth, counters->fontMetrics().horizontalAdvance(caption));
+    captionWidth += 6;
+    const auto counter = [&](int row, const char* name) {
+        auto* label = new QLabel(captions[row], counters);
+        label->setGeometry(6, 4 + row * 16, captionWidth, 16);
         auto* value = new QLabel(QStringLiteral("0 cards"), counters);
         value->setObjectName(QString::fromLatin1(name));
-        value->setGeometry(x + 52, y, 48, 18);
+        value->setGeometry(6 + captionWidth, 4 + row * 16, 200 - 10 - captionWidth, 16);
         return value;
     };
-    lbMana = counter(QStringLiteral("Land:"), "lbMana", 6, 8);
-    lbCreatures = counter(QStringLiteral("Creature:"), "lbCreatures", 6, 30);
-    lbSpells = counter(QStringLiteral("Spells:"), "lbSpells", 6, 52);
-    lbDecks = counter(QStringLiteral("Deck:"), "lbDecks", 106, 8);
-    lbSB = counter(QStringLiteral("SB:"), "lbSB", 106, 30);
+    lbMana = counter(0, "lbMana");
+    lbCreatures = counter(1, "lbCreatures");
+    lbSpells = counter(2, "lbSpells");
+    lbDecks = counter(3, "lbDecks");
+    lbSB = counter(4, "lbSB");
     pbStat = new QProgressBar(plBottom);
     pbStat->setObjectName(QStringLiteral("pbStat"));
     pbStat->setGeometry(4, 118, 200, 9);
@@ -312,6 +336,11 @@ TfmDeckED::TfmDeckED(TZandorShell& shell) : QMainWindow(nullptr), m_shell(shell)
         focusable->installEventFilter(this);
 
     connect(lbBase, &QListView::clicked, this, [this] { lbBaseClick(); });
+    // A double click adds one copy to the main deck.
+    connect(lbBase, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.row() == SelectedBase())
+            bbAddClick();
+    });
     connect(lbBase, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
         // Below the last line there is no line for the menu to act on.
         if (lbBase->indexAt(at).isValid() && SelectedBase() >= 0)
@@ -319,7 +348,7 @@ TfmDeckED::TfmDeckED(TZandorShell& shell) : QMainWindow(nullptr), m_shell(shell)
     });
     connect(lbDeck, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_refreshingDeck)
-            m_deck.Select(row);
+            m_doc.Select(row);
     });
     connect(lbDeck, &QListWidget::itemClicked, this, [this] { lbDeckClick(); });
     connect(edFind, &QLineEdit::textChanged, this, [this] { edFindChange(); });
@@ -337,6 +366,31 @@ TfmDeckED::TfmDeckED(TZandorShell& shell) : QMainWindow(nullptr), m_shell(shell)
 
     refreshBaseCaption();
     CountDeck();
+
+    // Tab goes through the tool bar, the base list and its find box, the deck buttons, the
+    // deck name and list with their move buttons, and the card information.
+    QWidget* order[] = {sbNew,        sbLoad, sbSave, sbFind,   sbFindNext, sbFilter,
+                        sbProxyPrint, sbTest, sbStat, sbHelp,   edFind,     lbBase,
+                        bbComment,    bbAdd,  bbSAdd, bbDelete, edDName,    lbDeck,
+                        sbUp,         sbDown, tcStat, mmErrata};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    // A ".dec" file dropped onto the window opens in it.
+    setAcceptDrops(true);
+    m_recent = ReadRecentDecks(m_db.Settings);
+    refreshRecent();
+    refreshTitle();
+    // Closing the launcher ends the program: the deck's unsaved changes are asked about
+    // first, and so they are when the session ends.
+    if (m_shell.fmMain)
+        m_shell.fmMain->installEventFilter(this);
+    if (qApp)
+        connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            if (manager.allowsInteraction() && !MayDiscardDeck())
+                manager.cancel();
+            manager.release();
+        });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         adjustSize();
@@ -409,38 +463,98 @@ void TfmDeckED::buildToolBar() {
 
 void TfmDeckED::buildMenus() {
     QMenuBar* bar = menuBar();
-    const auto entry = [this](QMenu* menu, const QString& text, const char* name, auto slot) {
+    const auto entry = [this](QMenu* menu, const QString& text, const char* name, auto slot,
+                              const QKeySequence& keys = {}) {
         QAction* action = menu->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
 
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
-    NewDeck1 = entry(file, QStringLiteral("New Deck"), "NewDeck1", &TfmDeckED::sbNewClick);
-    LoadDeck1 = entry(file, QStringLiteral("Load Deck..."), "LoadDeck1", &TfmDeckED::sbLoadClick);
-    SaveDeck1 = entry(file, QStringLiteral("Save Deck..."), "SaveDeck1", &TfmDeckED::sbSaveClick);
-    SaveApprendic1 = entry(file, QStringLiteral("Save Apprentice..."), "SaveApprendic1",
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    NewDeck1 = entry(file, QStringLiteral("&New Deck"), "NewDeck1", &TfmDeckED::sbNewClick,
+                     QKeySequence::New);
+    LoadDeck1 = entry(file, QStringLiteral("&Load Deck..."), "LoadDeck1", &TfmDeckED::sbLoadClick,
+                      QKeySequence::Open);
+    OpenRecent1 = file->addMenu(QStringLiteral("Open &Recent"));
+    OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
+    Save1 = entry(
+        file, QStringLiteral("&Save"), "Save1", [this] { Save1Click(); }, QKeySequence::Save);
+    SaveDeck1 = entry(file, QStringLiteral("Save Deck &As..."), "SaveDeck1",
+                      &TfmDeckED::sbSaveClick, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    SaveApprendic1 = entry(file, QStringLiteral("Save A&pprentice..."), "SaveApprendic1",
                            &TfmDeckED::SaveApprendic1Click);
     file->addSeparator();
-    ImportTextDeck1 = entry(file, QStringLiteral("Import Text Deck..."), "ImportTextDeck1",
+    ImportTextDeck1 = entry(file, QStringLiteral("&Import Text Deck..."), "ImportTextDeck1",
                             &TfmDeckED::ImportTextDeck1Click);
     PasteDeck1 =
-        entry(file, QStringLiteral("Paste Deck"), "PasteDeck1", &TfmDeckED::PasteDeck1Click);
-    CopyDeckAsText1 = entry(file, QStringLiteral("Copy Deck as Text"), "CopyDeckAsText1",
+        entry(file, QStringLiteral("Pas&te Deck"), "PasteDeck1", &TfmDeckED::PasteDeck1Click);
+    CopyDeckAsText1 = entry(file, QStringLiteral("&Copy Deck as Text"), "CopyDeckAsText1",
                             &TfmDeckED::CopyDeckAsText1Click);
+    file->addSeparator();
+    Exit1 = entry(
+        file, QStringLiteral("E&xit"), "Exit1",
+        [this] {
+            if (!MayDiscardDeck())
+                return;
+            // The changes were saved or given up: the launcher's own question is not asked.
+            m_doc.New();
+            deckChanged();
+            hide();
+            emit m_shell.ProgramEnding();
+        },
+        QKeySequence(QStringLiteral("Ctrl+Q")));
 
-    QMenu* database = bar->addMenu(QStringLiteral("Database"));
+    // The building commands; the list keys are named beside them but belong to the lists.
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    Undo1 =
+        entry(edit, QStringLiteral("&Undo"), "Undo1", &TfmDeckED::Undo1Click, QKeySequence::Undo);
+    Redo1 = entry(edit, QStringLiteral("&Redo"), "Redo1", &TfmDeckED::Redo1Click);
+    Redo1->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    edit->addSeparator();
+    AddToDeck1 =
+        entry(edit, QStringLiteral("&Add to Deck\tEnter"), "AddToDeck1", &TfmDeckED::bbAddClick);
+    AddToSideboard1 = entry(edit, QStringLiteral("Add to &Sideboard\tShift+Enter"),
+                            "AddToSideboard1", &TfmDeckED::bbSAddClick);
+    RemoveCard1 =
+        entry(edit, QStringLiteral("R&emove One\tDel"), "RemoveCard1", &TfmDeckED::bbDeleteClick);
+    RemoveLine1 = entry(edit, QStringLiteral("Remove &Line\tShift+Del"), "RemoveLine1",
+                        &TfmDeckED::RemoveLineClick);
+    MoveUp1 = entry(edit, QStringLiteral("Move U&p\tCtrl+Up"), "MoveUp1", &TfmDeckED::sbUpClick);
+    MoveDown1 =
+        entry(edit, QStringLiteral("Move Do&wn\tCtrl+Down"), "MoveDown1", &TfmDeckED::sbDownClick);
+    AddComment1 =
+        entry(edit, QStringLiteral("Add &Comment..."), "AddComment1", &TfmDeckED::bbCommentClick);
+    ClearDeck1 =
+        entry(edit, QStringLiteral("Clear &Deck"), "ClearDeck1", &TfmDeckED::ClearDeckClick);
+    edit->addSeparator();
+    FindCard1 = entry(
+        edit, QStringLiteral("&Find Card..."), "FindCard1",
+        [this] {
+            sbFind->setChecked(!sbFind->isChecked());
+            sbFindClick(sbFind->isChecked());
+        },
+        QKeySequence::Find);
+    FindNext1 = entry(edit, QStringLiteral("Find &Next"), "FindNext1", &TfmDeckED::sbFindNextClick,
+                      QKeySequence(Qt::Key_F3));
+    Filter1 = entry(edit, QStringLiteral("F&ilter..."), "Filter1", [this] { FilterBase(); });
+    // A window shortcut needs its action in the window, whichever menu shows it.
+    addActions(edit->actions());
+    addActions(file->actions());
+
+    QMenu* database = bar->addMenu(QStringLiteral("D&atabase"));
     LookBase1 =
-        entry(database, QStringLiteral("Look Base"), "LookBase1", &TfmDeckED::LookBase1Click);
+        entry(database, QStringLiteral("&Look Base"), "LookBase1", &TfmDeckED::LookBase1Click);
     LookBase1->setCheckable(true);
     LookBase1->setChecked(true);
     EditCard1 =
-        entry(database, QStringLiteral("Edit Card..."), "EditCard1", &TfmDeckED::pmEditCardClick);
+        entry(database, QStringLiteral("&Edit Card..."), "EditCard1", &TfmDeckED::pmEditCardClick);
     EditCard1->setEnabled(false);
 
-    QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
-    AddDeleteEdition1 = entry(tools, QStringLiteral("Add/Delete Edition..."), "AddDeleteEdition1",
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
+    AddDeleteEdition1 = entry(tools, QStringLiteral("&Add/Delete Edition..."), "AddDeleteEdition1",
                               [this] { editionWindow()->exec(); });
     // The rulings and price windows are made for each showing and freed after it; the
     // card panel then shows the card again with its new rulings or price.
@@ -455,62 +569,65 @@ void TfmDeckED::buildMenus() {
         };
     };
     AddCardRulingsSummary1 =
-        entry(tools, QStringLiteral("Add Card Rulings Summary..."), "AddCardRulingsSummary1",
+        entry(tools, QStringLiteral("Add Card &Rulings Summary..."), "AddCardRulingsSummary1",
               maintenance([this] { return new TfmAddCardRull(m_db, this); }));
-    AddCardPrices1 = entry(tools, QStringLiteral("Add Card Prices..."), "AddCardPrices1",
+    AddCardPrices1 = entry(tools, QStringLiteral("Add Card &Prices..."), "AddCardPrices1",
                            maintenance([this] { return new TfmAddPrice(m_db, this); }));
-    PrintProxy1 = entry(tools, QStringLiteral("Print Proxy..."), "PrintProxy1",
-                        [this] { m_shell.PrintProxies(); });
-    Options1 = entry(tools, QStringLiteral("Options..."), "Options1",
+    PrintProxy1 = entry(
+        tools, QStringLiteral("Print Pro&xy..."), "PrintProxy1", [this] { m_shell.PrintProxies(); },
+        QKeySequence::Print);
+    Options1 = entry(tools, QStringLiteral("&Options..."), "Options1",
                      [this] { m_shell.LauncherOptions(); });
+    addActions(tools->actions());
 
-    QMenu* deck = bar->addMenu(QStringLiteral("Deck"));
-    Testplay1 = entry(deck, QStringLiteral("Test play"), "Testplay1", &TfmDeckED::sbTestClick);
-    Statistics1 = entry(deck, QStringLiteral("Statistics"), "Statistics1", &TfmDeckED::sbStatClick);
-    SampleHand1 = entry(deck, QStringLiteral("Sample Hand"), "SampleHand1",
-                        [this] { TfmSampleHand(m_db, this).ShowDeck(m_deck.Lines()); });
-    SampleHand1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    ExportDeckImage1 =
-        entry(deck, QStringLiteral("Export Deck Image..."), "ExportDeckImage1", [this] {
-            const QString name =
-                edDName->text().isEmpty() ? QStringLiteral("deck") : edDName->text();
-            ExportDeckImage(this, m_db, m_deck.Lines(), QDir(deckDir()).filePath(name + ".png"));
-        });
-    VisualDeck1 = entry(deck, QStringLiteral("Visual Deck View"), "VisualDeck1", [this] {
-        if (!VisualDeck) {
-            VisualDeck = new TDeckVisualView(m_db, lbDeck);
-            connect(VisualDeck, &TDeckVisualView::LineChosen, this, [this](int row) {
-                lbDeck->setCurrentRow(row);
-                lbDeckClick();
+    QMenu* deck = bar->addMenu(QStringLiteral("&Deck"));
+    Testplay1 = entry(deck, QStringLiteral("&Test play"), "Testplay1", &TfmDeckED::sbTestClick);
+    Statistics1 =
+        entry(deck, QStringLiteral("&Statistics"), "Statistics1", &TfmDeckED::sbStatClick);
+    ViewComments1 = entry(deck, QStringLiteral("&View Comments"), "ViewComments1", [this] {
+        SampleHand1 = entry(deck, QStringLiteral("Sample &Hand"), "SampleHand1",
+                            [this] { TfmSampleHand(m_db, this).ShowDeck(m_doc.Lines()); });
+        SampleHand1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+        ExportDeckImage1 =
+            entry(deck, QStringLiteral("Export Deck &Image..."), "ExportDeckImage1", [this] {
+                const QString name =
+                    edDName->text().isEmpty() ? QStringLiteral("deck") : edDName->text();
+                ExportDeckImage(this, m_db, m_doc.Lines(), QDir(deckDir()).filePath(name + ".png"));
             });
-        }
-        VisualDeck->ShowInsteadOfList(VisualDeck1->isChecked());
-    });
-    VisualDeck1->setCheckable(true);
-    VisualDeck1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    ViewComments1 = entry(deck, QStringLiteral("View Comments"), "ViewComments1", [this] {
+        VisualDeck1 = entry(deck, QStringLiteral("Visual Deck Vie&w"), "VisualDeck1", [this] {
+            if (!VisualDeck) {
+                VisualDeck = new TDeckVisualView(m_db, lbDeck);
+                connect(VisualDeck, &TDeckVisualView::LineChosen, this, [this](int row) {
+                    lbDeck->setCurrentRow(row);
+                    lbDeckClick();
+                });
+            }
+            VisualDeck->ShowInsteadOfList(VisualDeck1->isChecked());
+        });
+        VisualDeck1->setCheckable(true);
+        VisualDeck1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
         if (m_shell.fmRFComent)
             m_shell.fmRFComent->exec();
     });
     ViewComments1->setVisible(false);
 
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    Contents1 = entry(help, QStringLiteral("Contents"), "Contents1", &TfmDeckED::sbHelpClick);
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    Contents1 = entry(help, QStringLiteral("&Contents"), "Contents1", &TfmDeckED::sbHelpClick);
     Contents1->setShortcut(QKeySequence(Qt::Key_F1));
     Contents1->setShortcutContext(Qt::WindowShortcut);
     addAction(Contents1);
-    QMenu* internet = help->addMenu(QStringLiteral("Internet Resources"));
+    QMenu* internet = help->addMenu(QStringLiteral("&Internet Resources"));
     const auto page = [this, internet](const QString& text, const QString& address) {
         QAction* action = internet->addAction(text);
         connect(action, &QAction::triggered, this,
                 [address] { QDesktopServices::openUrl(QUrl(address)); });
     };
-    page(QStringLiteral("Zandor Library Homepage"),
+    page(QStringLiteral("Zandor Library &Homepage"),
          QStringLiteral("https://zandor-library.example.org/"));
-    page(QStringLiteral("Card Rulings Summary"),
+    page(QStringLiteral("Card &Rulings Summary"),
          QStringLiteral("https://zandor-library.example.org/rulings/"));
-    page(QStringLiteral("Game Publisher"), QStringLiteral("https://publisher.example.com/"));
-    About1 = entry(help, QStringLiteral("About..."), "About1", [this] {
+    page(QStringLiteral("Game &Publisher"), QStringLiteral("https://publisher.example.com/"));
+    About1 = entry(help, QStringLiteral("&About..."), "About1", [this] {
         // Made for each showing and gone afterwards, so that it always starts fresh.
         TAboutBox box(m_db, this);
         box.exec();
@@ -518,11 +635,11 @@ void TfmDeckED::buildMenus() {
 
     pmBase = new QMenu(this);
     pmBase->setObjectName(QStringLiteral("pmBase"));
-    pmEditCard = pmBase->addAction(QStringLiteral("Edit Card..."));
+    pmEditCard = pmBase->addAction(QStringLiteral("&Edit Card..."));
     connect(pmEditCard, &QAction::triggered, this, &TfmDeckED::pmEditCardClick);
     pmEditCard->setEnabled(EditCard1->isEnabled());
     connect(this, &TfmDeckED::EditCardRequested, this, &TfmDeckED::editBaseCard);
-    pmAddToProxy = pmBase->addAction(QStringLiteral("Add to proxy print..."));
+    pmAddToProxy = pmBase->addAction(QStringLiteral("Add to &proxy print..."));
     connect(pmAddToProxy, &QAction::triggered, this, [this] {
         if (const int row = SelectedBase(); row >= 0)
             emit ProxyLineRequested(m_base[static_cast<std::size_t>(row)]);
@@ -572,6 +689,9 @@ void TfmDeckED::FilterBase(bool fromEditionWindow) {
                 m_db, [this](std::size_t n) { pbStat->setValue(static_cast<int>(n)); })));
         });
         pbStat->setValue(0);
+        // The new list is seen from its top, its first card chosen.
+        lbBase->scrollToTop();
+        selectBaseTop(0, !fromEditionWindow);
     }
     refreshBaseCaption();
 }
@@ -701,10 +821,10 @@ void TfmDeckED::lbBaseClick() {
 }
 
 void TfmDeckED::lbDeckClick() {
-    const int row = m_deck.Selected();
+    const int row = m_doc.Deck().Selected();
     if (row < 0)
         return;
-    const TDeckLineCard line = DeckLineCard(m_deck.Lines()[static_cast<std::size_t>(row)]);
+    const TDeckLineCard line = DeckLineCard(m_doc.Lines()[static_cast<std::size_t>(row)]);
     if (!line.Ok)
         return;
     setTabs(line.Tabs);
@@ -743,6 +863,14 @@ void TfmDeckED::mmErrataHotSpot(const QString& text) {
 }
 
 bool TfmDeckED::eventFilter(QObject* watched, QEvent* event) {
+    if (m_shell.fmMain && watched == m_shell.fmMain.data()) {
+        // Of the launcher only its closing is the editor's business.
+        if (event->type() == QEvent::Close && !MayDiscardDeck()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     // The window previews keys: F1 opens the help wherever the focus is.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         sbHelpClick();
@@ -764,6 +892,8 @@ bool TfmDeckED::eventFilter(QObject* watched, QEvent* event) {
         // Every keyboard move of the current line (arrows, pages, Home, End, a typed
         // letter) shows the card as a click does. While a key is held, price and rulings
         // follow; the face waits for the release.
+        if (baseListKey(*static_cast<QKeyEvent*>(event)))
+            return true;
         const QModelIndex before = lbBase->currentIndex();
         lbBase->removeEventFilter(this);
         QApplication::sendEvent(lbBase, event);
@@ -783,6 +913,8 @@ bool TfmDeckED::eventFilter(QObject* watched, QEvent* event) {
         m_skipMemoOnce = false;
     }
     if (watched == lbDeck && event->type() == QEvent::KeyPress) {
+        if (deckListKey(*static_cast<QKeyEvent*>(event)))
+            return true;
         const int before = lbDeck->currentRow();
         lbDeck->removeEventFilter(this);
         QApplication::sendEvent(lbDeck, event);
@@ -805,15 +937,92 @@ bool TfmDeckED::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- deck --------------------------------------------------------------------------------
 
+bool TfmDeckED::baseListKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    const bool shift = mods == Qt::ShiftModifier;
+    if (mods != Qt::NoModifier && !shift)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Insert:
+        addSelectedBase(shift);
+        return true;
+    case Qt::Key_Plus:
+        // "+" is a shifted key on many keyboards: only the keypad's "+" goes to the
+        // sideboard with Shift.
+        addSelectedBase(shift && key.modifiers().testFlag(Qt::KeypadModifier));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfmDeckED::deckListKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Delete:
+        if (mods == Qt::ShiftModifier)
+            RemoveLineClick();
+        else if (mods == Qt::NoModifier)
+            bbDeleteClick();
+        else
+            return false;
+        return true;
+    case Qt::Key_Minus:
+        if (mods != Qt::NoModifier)
+            return false;
+        bbDeleteClick();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (mods != Qt::ControlModifier)
+            return false;
+        if (key.key() == Qt::Key_Up)
+            sbUpClick();
+        else
+            sbDownClick();
+        lbDeck->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TfmDeckED::refreshDeck() {
     m_refreshingDeck = true;
     lbDeck->clear();
-    for (const std::string& line : m_deck.Lines())
+    for (const std::string& line : m_doc.Lines())
         lbDeck->addItem(ToDisplay(line));
-    lbDeck->setCurrentRow(m_deck.Selected());
-    if (m_deck.Selected() >= 0)
-        lbDeck->scrollToItem(lbDeck->item(m_deck.Selected()));
+    lbDeck->setCurrentRow(m_doc.Deck().Selected());
+    if (m_doc.Deck().Selected() >= 0)
+        lbDeck->scrollToItem(lbDeck->item(m_doc.Deck().Selected()));
     m_refreshingDeck = false;
+}
+
+void TfmDeckED::refreshTitle() {
+    // "[*]" is where the platform puts its mark of unsaved changes.
+    setWindowTitle(ToDisplay(m_doc.Title()) + QStringLiteral("[*] - Deck Editor"));
+    setWindowModified(m_doc.Modified());
+    const auto menuText = [](const std::string& change) {
+        return ToDisplay(change).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    };
+    const TDeckHistory& history = m_doc.History();
+    Undo1->setEnabled(history.CanUndo());
+    Undo1->setText(history.CanUndo() ? QStringLiteral("&Undo ") + menuText(history.UndoName())
+                                     : QStringLiteral("&Undo"));
+    Redo1->setEnabled(history.CanRedo());
+    Redo1->setText(history.CanRedo() ? QStringLiteral("&Redo ") + menuText(history.RedoName())
+                                     : QStringLiteral("&Redo"));
+}
+
+void TfmDeckED::deckChanged() {
+    const QString typedName = edDName->text();
+    if (typedName != ToDisplay(m_doc.Deck().DeckName()))
+        edDName->setText(ToDisplay(m_doc.Deck().DeckName()));
+    refreshDeck();
+    CountDeck();
+    refreshTitle();
 }
 
 void TfmDeckED::reportDeck(const TDeckResult& result) {
@@ -822,7 +1031,7 @@ void TfmDeckED::reportDeck(const TDeckResult& result) {
 }
 
 void TfmDeckED::CountDeck() {
-    const TCountResult counted = zandor::CountDeck(m_deck.Lines(), m_db);
+    const TCountResult counted = zandor::CountDeck(m_doc.Lines(), m_db);
     lbMana->setText(ToDisplay(CounterText(counted.Counts.Land)));
     lbCreatures->setText(ToDisplay(CounterText(counted.Counts.Creature)));
     lbSpells->setText(ToDisplay(CounterText(counted.Counts.Spells)));
@@ -844,27 +1053,38 @@ void TfmDeckED::addSelectedBase(bool sideboard) {
     if (row < 0)
         return;
     const std::string& line = m_base[static_cast<std::size_t>(row)];
-    const TDeckResult added = sideboard ? m_deck.AddSideboardCard(line) : m_deck.AddCard(line);
-    refreshDeck();
+    const TDeckResult added = sideboard ? m_doc.AddSideboardCard(line) : m_doc.AddCard(line);
     if (!added.Ok) {
+        refreshDeck();
         reportDeck(added);
         return;
     }
-    CountDeck();
+    deckChanged();
     lbBase->setFocus();
 }
 
 void TfmDeckED::bbDeleteClick() {
-    if (m_deck.Selected() < 0)
+    if (m_doc.Deck().Selected() < 0)
         return;
-    const TDeckResult deleted = m_deck.DeleteCard();
-    refreshDeck();
+    const TDeckResult deleted = m_doc.RemoveCard();
     lbDeck->setFocus();
     if (!deleted.Ok) {
+        refreshDeck();
         reportDeck(deleted);
         return;
     }
-    CountDeck();
+    deckChanged();
+}
+
+void TfmDeckED::RemoveLineClick() {
+    if (m_doc.RemoveLine())
+        deckChanged();
+    lbDeck->setFocus();
+}
+
+void TfmDeckED::ClearDeckClick() {
+    if (m_doc.Clear())
+        deckChanged();
 }
 
 void TfmDeckED::bbCommentClick() {
@@ -879,30 +1099,42 @@ void TfmDeckED::bbCommentClick() {
                                        "store (its text is Windows-1252). Nothing was added."));
         return;
     }
-    if (m_deck.InsertComment(text))
-        refreshDeck();
+    if (m_doc.InsertComment(text))
+        deckChanged();
     lbBase->setFocus();
 }
 
 void TfmDeckED::sbUpClick() {
-    if (m_deck.MoveUp())
-        refreshDeck();
+    if (m_doc.MoveUp())
+        deckChanged();
 }
 
 void TfmDeckED::sbDownClick() {
-    if (m_deck.MoveDown())
-        refreshDeck();
+    if (m_doc.MoveDown())
+        deckChanged();
+}
+
+void TfmDeckED::Undo1Click() {
+    deckNameFromEdit();
+    if (m_doc.Undo())
+        deckChanged();
+}
+
+void TfmDeckED::Redo1Click() {
+    deckNameFromEdit();
+    if (m_doc.Redo())
+        deckChanged();
 }
 
 void TfmDeckED::sbNewClick() {
-    m_deck.New();
-    edDName->clear();
-    refreshDeck();
-    CountDeck();
+    if (!MayDiscardDeck())
+        return;
+    m_doc.New();
+    deckChanged();
 }
 
 QString TfmDeckED::deckDir() const {
-    return fromPath(m_db.DeckDir);
+    return fromPath(DeckDialogFolder(m_db, m_doc.Path(), m_recent));
 }
 
 bool TfmDeckED::deckNameFromEdit() {
@@ -910,17 +1142,39 @@ bool TfmDeckED::deckNameFromEdit() {
     if (!FromDisplay(edDName->text(), name)) {
         ShowError(this, QStringLiteral("The deck name holds characters that a deck file cannot "
                                        "store (its text is Windows-1252)."));
-        edDName->setText(ToDisplay(m_deck.DeckName()));
+        edDName->setText(ToDisplay(m_doc.Deck().DeckName()));
         return false;
     }
-    m_deck.SetDeckName(name);
+    // A typed name is a change of the deck like any other, so that it can be undone.
+    if (m_doc.Rename(name))
+        refreshTitle();
     return true;
 }
 
-std::optional<std::string> TfmDeckED::chooseDeckFileToWrite() {
-    // The save dialog proposes the deck name; ".dec" is added when missing, and a file that
-    // exists is replaced only when the user says so.
-    const QString chosen = FileDialogs.Save(this, deckDir(), edDName->text() + ".dec");
+bool TfmDeckED::MayDiscardDeck() {
+    deckNameFromEdit();
+    if (!m_doc.Modified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Deck Editor"),
+                    QStringLiteral("Save changes to %1?").arg(ToDisplay(m_doc.Title())),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("SaveChangesBox"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Save1Click();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<std::string> TfmDeckED::chooseDeckFileToWrite(const QString& proposed) {
+    // ".dec" is added when missing, and a file that exists is replaced only when the user
+    // says so.
+    const QString chosen = FileDialogs.Save(this, deckDir(), proposed);
     if (chosen.isEmpty())
         return std::nullopt;
     const TDeckSavePlan plan = PlanDeckSave(chosen.toStdString());
@@ -933,65 +1187,166 @@ std::optional<std::string> TfmDeckED::chooseDeckFileToWrite() {
     return plan.Path;
 }
 
-void TfmDeckED::sbSaveClick() {
-    if (!deckNameFromEdit())
-        return;
-    const std::optional<std::string> path = chooseDeckFileToWrite();
-    if (!path)
-        return;
-    const TWriteResult written = SaveDeckFile(*path, m_deck.Lines());
+bool TfmDeckED::saveDeckTo(const std::string& path) {
+    const TWriteResult written = SaveDeckAs(m_doc, m_db, path);
     if (!written.Ok) {
         // The old file stays as it was, and so do the deck and its name.
         ShowError(this, fromPath(written.Error));
-        return;
+        return false;
     }
-    QString name = QFileInfo(fromPath(*path)).fileName();
-    name.chop(4);
-    edDName->setText(name);
-    deckNameFromEdit();
-    m_db.DeckDir = ExtractFileDir(*path);
+    rememberDeck(path);
+    deckChanged();
+    return true;
+}
+
+bool TfmDeckED::saveDeckAs() {
+    if (!deckNameFromEdit())
+        return false;
+    // The save dialog proposes the deck name.
+    const std::optional<std::string> path = chooseDeckFileToWrite(edDName->text() + ".dec");
+    return path && saveDeckTo(*path);
+}
+
+void TfmDeckED::sbSaveClick() {
+    saveDeckAs();
+}
+
+bool TfmDeckED::Save1Click() {
+    if (!deckNameFromEdit())
+        return false;
+    if (m_doc.Path().empty() || !FileExists(m_doc.Path()))
+        return saveDeckAs();
+    return saveDeckTo(m_doc.Path());
+}
+
+void TfmDeckED::rememberDeck(const std::string& path) {
+    std::string full = path;
+    if (const QFileInfo info(fromPath(path)); info.exists())
+        full = info.absoluteFilePath().toStdString();
+    m_recent = WithRecentDeck(m_recent, full);
+    const TWriteResult written = WriteRecentDecks(m_db.Settings, m_recent);
+    if (!written.Ok)
+        ShowError(this, fromPath(written.Error));
+    refreshRecent();
+}
+
+void TfmDeckED::refreshRecent() {
+    OpenRecent1->clear();
+    int number = 0;
+    for (const std::string& path : m_recent) {
+        const QString file = fromPath(path);
+        QAction* action = OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(++number).arg(
+            QFileInfo(file).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        action->setToolTip(file);
+        action->setData(file);
+        connect(action, &QAction::triggered, this, [this, file] { OpenDeckFile(file); });
+    }
+    OpenRecent1->setEnabled(!m_recent.empty());
+}
+
+bool TfmDeckED::loadDeck(const std::string& path) {
+    lbDeck->repaint();
+    // The conversion of an old deck moves the progress bar line by line.
+    std::string reason;
+    if (const auto lines = ReadTextLines(path, &reason, DeckTextLimits))
+        pbStat->setRange(0, lines->size() > 1 ? static_cast<int>(lines->size() - 1) : 1);
+    const TDeckFile file = LoadDeckInto(
+        m_doc, m_db, path, [this](std::size_t line) { pbStat->setValue(static_cast<int>(line)); });
+    pbStat->setValue(0);
+    if (!file.Ok) {
+        ShowError(this, fromPath(file.Error));
+        return false;
+    }
+    if (file.Rewritten && !file.Rewrite.Ok)
+        ShowError(this, fromPath(file.Rewrite.Error));
+    rememberDeck(path);
+    deckChanged();
+    if (!file.NotConverted.empty()) {
+        QString cards;
+        for (std::size_t i = 0; i < file.NotConverted.size() && i < 20; ++i)
+            cards += QStringLiteral("\n") + ToDisplay(file.NotConverted[i]);
+        if (file.NotConverted.size() > 20)
+            cards += QStringLiteral("\n... and %1 more.").arg(file.NotConverted.size() - 20);
+        ShowError(this, QStringLiteral("%1 card line(s) of this old deck name a card that no "
+                                       "edition holds; they were kept as comments:")
+                                .arg(file.NotConverted.size()) +
+                            cards);
+    }
+    return true;
 }
 
 void TfmDeckED::sbLoadClick() {
+    if (!MayDiscardDeck())
+        return;
     const QString chosen = FileDialogs.Open(this, deckDir());
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
-    lbDeck->repaint();
-    const std::string path = chosen.toStdString();
-    std::string reason;
-    auto lines = ReadTextLines(path, &reason, DeckTextLimits);
-    if (!lines) {
-        ShowError(this, QStringLiteral("Cannot read the deck file %1: %2.")
-                            .arg(chosen, QString::fromStdString(reason)));
-        return;
+    loadDeck(chosen.toStdString());
+}
+
+bool TfmDeckED::OpenDeckFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        ShowError(this,
+                  QStringLiteral("Cannot open the deck file %1: there is no such file.").arg(path));
+        const auto gone = std::find(m_recent.begin(), m_recent.end(), path.toStdString());
+        if (gone != m_recent.end()) {
+            m_recent.erase(gone);
+            WriteRecentDecks(m_db.Settings, m_recent);
+            refreshRecent();
+        }
+        return false;
     }
-    // The conversion of an old deck moves the progress bar line by line.
-    pbStat->setRange(0, lines->size() > 1 ? static_cast<int>(lines->size() - 1) : 1);
-    const TDeckFile file = LoadDeckLines(path, std::move(*lines), m_db, [this](std::size_t line) {
-        pbStat->setValue(static_cast<int>(line));
-    });
-    pbStat->setValue(0);
-    if (file.Rewritten && !file.Rewrite.Ok)
-        ShowError(this, fromPath(file.Rewrite.Error));
-    m_deck.SetLines(file.Lines);
-    QString name = QFileInfo(chosen).fileName();
-    name.chop(4);
-    edDName->setText(name);
-    deckNameFromEdit();
-    refreshDeck();
-    CountDeck();
-    m_db.DeckDir = file.DeckDir;
+    if (!MayDiscardDeck())
+        return false;
+    return loadDeck(QFileInfo(path).absoluteFilePath().toStdString());
 }
 
 void TfmDeckED::SaveApprendic1Click() {
-    if (m_deck.Lines().empty() || !deckNameFromEdit())
+    if (m_doc.Lines().empty() || !deckNameFromEdit())
         return;
-    const std::optional<std::string> path = chooseDeckFileToWrite();
+    // The export has no editions: it never takes the place of the deck's own file.
+    const QString proposed = QFileInfo(fromPath(ApprenticeFileName({}, m_doc.Title()))).fileName();
+    const std::optional<std::string> path = chooseDeckFileToWrite(proposed);
     if (!path)
         return;
-    const TWriteResult written = ExportApprentice(*path, m_deck.DeckName(), m_deck.Lines());
+    if (!m_doc.Path().empty() && SameDeckFile(*path, m_doc.Path())) {
+        ShowError(this, QStringLiteral("%1 is the deck's own file; the Apprentice export has no "
+                                       "editions and would replace it. Nothing was written.")
+                            .arg(fromPath(*path)));
+        return;
+    }
+    const TWriteResult written = ExportApprentice(*path, m_doc.Deck().DeckName(), m_doc.Lines());
     if (!written.Ok)
         ShowError(this, fromPath(written.Error));
+}
+
+void TfmDeckED::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(QStringLiteral(".dec"), Qt::CaseInsensitive)) {
+            event->acceptProposedAction();
+            return;
+        }
+    QMainWindow::dragEnterEvent(event);
+}
+
+void TfmDeckED::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(QStringLiteral(".dec"), Qt::CaseInsensitive)) {
+            event->acceptProposedAction();
+            OpenDeckFile(url.toLocalFile());
+            return;
+        }
+    QMainWindow::dropEvent(event);
+}
+
+bool OpenDeckOnStart(TZandorShell& shell, const QString& path) {
+    auto* editor = static_cast<TfmDeckED*>(shell.fmDeckED.data());
+    if (!editor)
+        return false;
+    shell.LauncherDeckEditor();
+    return editor->OpenDeckFile(path);
 }
 
 // ---- window ------------------------------------------------------------------------------
@@ -999,10 +1354,10 @@ void TfmDeckED::SaveApprendic1Click() {
 void TfmDeckED::sbTestClick() {
     const bool fromLoadDialog = m_shell.fmLoadDeck && m_shell.fmLoadDeck->isVisible();
     if (!fromLoadDialog)
-        PlayTestDecks().Player1Deck = m_deck.Lines();
+        PlayTestDecks().Player1Deck = m_doc.Lines();
     const bool tableShown = m_shell.DeckEditorTestPlay();
     if (fromLoadDialog)
-        emit DeckForLoadDialog(m_deck.Lines());
+        emit DeckForLoadDialog(m_doc.Lines());
     // The editor makes way only for a window that takes its place; without one the user
     // would be left with nothing on screen and no way to end the program.
     if (tableShown || fromLoadDialog)
@@ -1010,15 +1365,15 @@ void TfmDeckED::sbTestClick() {
 }
 
 void TfmDeckED::SetDeckLines(const std::vector<std::string>& lines) {
-    m_deck.SetLines(lines);
-    refreshDeck();
-    CountDeck();
+    // Lines handed over from the load deck dialog: a deck of their own, with a new history.
+    m_doc.Start(lines, m_doc.Deck().DeckName(), {});
+    deckChanged();
 }
 
 void TfmDeckED::sbStatClick() {
     // An empty deck has no statistics to show.
-    if (!m_deck.Lines().empty())
-        emit StatisticsRequested(m_deck.Lines());
+    if (!m_doc.Lines().empty())
+        emit StatisticsRequested(m_doc.Lines());
 }
 
 void TfmDeckED::sbHelpClick() {
@@ -1091,6 +1446,15 @@ void TfmDeckED::pmEditCardClick() {
 }
 
 void TfmDeckED::closeEvent(QCloseEvent* event) {
+    if (!MayDiscardDeck()) {
+        event->ignore();
+        return;
+    }
+    // Changes the user chose to discard are gone: the editor opens with a new deck next time.
+    if (m_doc.Modified()) {
+        m_doc.New();
+        deckChanged();
+    }
     event->accept();
     hide();
     m_shell.DeckEditorClosed();

@@ -7,6 +7,7 @@
 #include "core/UCardDatabase.h"
 #include "deck/UBaseList.h"
 #include "deck/UCardInfo.h"
+#include "deck/UDeckDocument.h"
 #include "deck/UDeckList.h"
 #include "deck/UFindCardLogic.h"
 
@@ -16,6 +17,9 @@
 #include <set>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -50,6 +54,10 @@ struct TDeckFileDialogs {
     std::function<QString(QWidget* parent, const QString& folder)> OpenText = OpenTextDeckDialog;
 };
 TDeckFileDialogs StandardDeckFileDialogs();
+
+// Shows the deck editor with the deck file named on the command line; false, after telling
+// the user, when the deck could not be opened.
+bool OpenDeckOnStart(TZandorShell& shell, const QString& path);
 
 class TfmDeckED : public QMainWindow {
     Q_OBJECT
@@ -101,6 +109,22 @@ public:
     QAction* NewDeck1;
     QAction* LoadDeck1;
     QAction* SaveDeck1;
+    QAction* Save1;
+    QMenu* OpenRecent1;
+    QAction* Exit1;
+    QAction* Undo1;
+    QAction* Redo1;
+    QAction* AddToDeck1;
+    QAction* AddToSideboard1;
+    QAction* RemoveCard1;
+    QAction* RemoveLine1;
+    QAction* MoveUp1;
+    QAction* MoveDown1;
+    QAction* AddComment1;
+    QAction* ClearDeck1;
+    QAction* FindCard1;
+    QAction* FindNext1;
+    QAction* Filter1;
     QAction* SaveApprendic1;
     QAction* ImportTextDeck1;
     QAction* PasteDeck1;
@@ -130,7 +154,9 @@ public:
     TDeckFileDialogs FileDialogs = StandardDeckFileDialogs();
 
     const TBaseList& BaseList() const { return m_base; }
-    const TDeckList& DeckList() const { return m_deck; }
+    const TDeckList& DeckList() const { return m_doc.Deck(); }
+    const TDeckDocument& Document() const { return m_doc; }
+    const std::vector<std::string>& RecentDecks() const { return m_recent; }
     const TCardSearch& Search() const { return m_search; }
     TBaseListModel& BaseModel() const { return *m_baseModel; }
     bool SuspendFace() const { return m_suspendFace; }
@@ -161,6 +187,19 @@ public:
     void sbLoadClick();
     void sbSaveClick();
     void SaveApprendic1Click();
+    // Ctrl+S: the deck written to its own file, or through the save dialog when it has none.
+    // True when it was saved.
+    bool Save1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void RemoveLineClick();
+    void ClearDeckClick();
+    // Whether the deck may be set aside: true when it has no unsaved changes or the user
+    // saved it or chose to discard them; false when the user cancelled (or the save failed).
+    bool MayDiscardDeck();
+    // Opens a deck file after asking about unsaved changes (Open Recent, a dropped file, the
+    // command line); false when it was not opened.
+    bool OpenDeckFile(const QString& path);
     // Plain-text deck lists: a text file or the clipboard read into the deck (replacing it,
     // unless no line names a card), and the deck put on the clipboard as text.
     void ImportTextDeck1Click();
@@ -194,6 +233,8 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -214,15 +255,30 @@ private:
     // The deck name as typed; false (after telling the user) when it cannot be stored.
     bool deckNameFromEdit();
     // The file the deck is to be written to, or nothing when the user cancelled.
-    std::optional<std::string> chooseDeckFileToWrite();
+    std::optional<std::string> chooseDeckFileToWrite(const QString& proposed);
+    // The deck written to path; false, after telling the user, when the write failed.
+    bool saveDeckTo(const std::string& path);
+    bool saveDeckAs();
+    // Loads path into the deck (the unsaved changes already asked about).
+    bool loadDeck(const std::string& path);
+    void rememberDeck(const std::string& path);
+    void refreshRecent();
+    // After every change of the deck: the list, the counters, the title and the undo entries.
+    void deckChanged();
+    void refreshTitle();
+    // Keys of the building keyboard in the base and deck lists; true when the key was used.
+    bool baseListKey(const QKeyEvent& key);
+    bool deckListKey(const QKeyEvent& key);
     QString deckDir() const;
-    void takeTextDeck(const std::vector<std::string>& text, const QString& deckName);
+    void takeTextDeck(const std::vector<std::string>& text, const QString& deckName,
+                      const std::string& change);
 
     TZandorShell& m_shell;
     TCardDatabase& m_db;
     TBaseList m_base;
     TBaseListModel* m_baseModel;
-    TDeckList m_deck;
+    TDeckDocument m_doc;
+    std::vector<std::string> m_recent;
     TCollectionED* m_collection;
     TCardSearch m_search;
     TSplitTabs m_tabs;

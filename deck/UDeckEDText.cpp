@@ -40,7 +40,8 @@ QString OpenTextDeckDialog(QWidget* parent, const QString& folder) {
                                         QStringLiteral("Text deck list (*.txt);;All files (*)"));
 }
 
-void TfmDeckED::takeTextDeck(const std::vector<std::string>& text, const QString& deckName) {
+void TfmDeckED::takeTextDeck(const std::vector<std::string>& text, const QString& deckName,
+                             const std::string& change) {
     const TTextDeckImport imported = ImportTextDeck(text, m_db);
     bool anyCard = false;
     for (const std::string& line : imported.Lines)
@@ -52,11 +53,15 @@ void TfmDeckED::takeTextDeck(const std::vector<std::string>& text, const QString
                             problemList(imported.Problems));
         return;
     }
-    m_deck.SetLines(imported.Lines);
-    edDName->setText(deckName);
-    deckNameFromEdit();
-    refreshDeck();
-    CountDeck();
+    // The deck is replaced only once the user had the say about its unsaved changes; the
+    // replacement itself can be undone.
+    if (!MayDiscardDeck())
+        return;
+    std::string name;
+    if (!FromDisplay(deckName, name))
+        name.clear();
+    m_doc.Replace(imported.Lines, name, change);
+    deckChanged();
     if (!imported.AllPlaced())
         ShowError(this, QStringLiteral("%1 line(s) of the text match no card and were left out:")
                                 .arg(imported.Problems.size()) +
@@ -74,7 +79,7 @@ void TfmDeckED::ImportTextDeck1Click() {
                             .arg(chosen, QString::fromStdString(reason)));
         return;
     }
-    takeTextDeck(*lines, QFileInfo(chosen).completeBaseName());
+    takeTextDeck(*lines, QFileInfo(chosen).completeBaseName(), "Import Text Deck");
 }
 
 void TfmDeckED::PasteDeck1Click() {
@@ -85,13 +90,13 @@ void TfmDeckED::PasteDeck1Click() {
     }
     std::vector<std::string> lines;
     SplitLines(text.toStdString(), lines);
-    takeTextDeck(lines, QString());
+    takeTextDeck(lines, QString(), "Paste Deck");
 }
 
 void TfmDeckED::CopyDeckAsText1Click() {
-    if (m_deck.Lines().empty())
+    if (m_doc.Lines().empty())
         return;
-    const TTextDeckExport exported = ExportTextDeck(m_deck.Lines());
+    const TTextDeckExport exported = ExportTextDeck(m_doc.Lines());
     QString text;
     for (const std::string& line : exported.Lines)
         text += ToDisplay(line) + QStringLiteral("\n");

@@ -45,6 +45,16 @@ bool oldFormatLine(const std::string& line) {
 
 } // namespace
 
+bool RenameOldEditionCode(std::string& line) {
+    if (DeckLineKind(line) == TDeckLineKind::Comment)
+        return false;
+    const std::string_view part = DeckLineCardPart(line);
+    if (!part.starts_with("[PR]"))
+        return false;
+    line[static_cast<std::size_t>(part.data() - line.data()) + 2] = 'Y';
+    return true;
+}
+
 bool IsOldFormatDeck(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         if (!skipped(line) && oldFormatLine(line))
@@ -76,16 +86,15 @@ TDeckFile LoadDeckLines(const std::string& path, std::vector<std::string> lines,
             deck.OldFormat = true;
             break;
         }
-        const std::size_t pr = line.find("PR");
-        if (pr != std::string::npos) {
-            line[pr + 1] = 'Y';
+        if (RenameOldEditionCode(line))
             deck.Rewritten = true;
-        }
     }
     if (deck.Rewritten)
         deck.Rewrite = WriteTextLines(path, deck.Lines);
-    if (deck.OldFormat)
-        deck.Lines = ConvertOldDeck(deck.Lines, db, progress);
+    if (deck.OldFormat) {
+        deck.FileLines = deck.Lines;
+        deck.Lines = ConvertOldDeck(deck.FileLines, db, progress, &deck.NotConverted);
+    }
     deck.DeckName = DeckNameOf(path);
     deck.DeckDir = ExtractFileDir(path);
     return deck;
@@ -140,7 +149,8 @@ bool keptAsIs(const std::string& line) {
 } // namespace
 
 std::vector<std::string> ConvertOldDeck(const std::vector<std::string>& lines,
-                                        const TCardDatabase& db, const TProgress& progress) {
+                                        const TCardDatabase& db, const TProgress& progress,
+                                        std::vector<std::string>* notConverted) {
     const std::vector<std::string> codes = db.Settings.ReadSection(ini::Edition);
     // The catalogue's rank of every code (its first place), so that a card's editions are
     // put in catalogue order without trying every code for every line.
@@ -199,11 +209,14 @@ std::vector<std::string> ConvertOldDeck(const std::vector<std::string>& lines,
                 break;
             }
         }
-        if (found)
+        if (found) {
             out.push_back((old.Sideboard ? "SB: " : "    ") + old.Count + " " +
                           BaseLine(edition, old.Name));
-        else
+        } else {
             out.push_back((old.Sideboard ? "//SB:  " : "//     ") + old.Count + " " + old.Name);
+            if (notConverted)
+                notConverted->push_back(old.Count + " " + old.Name);
+        }
     }
     if (progress)
         progress(0);

@@ -41,6 +41,10 @@ struct TDeckFile {
     std::string DeckName;
     std::string DeckDir;
     bool OldFormat = false; // the lines shown are the converted ones; the file is kept
+    // Of an old-format deck: the lines as the file holds them, and the cards ("COUNT NAME")
+    // that no edition holds, which became comments.
+    std::vector<std::string> FileLines;
+    std::vector<std::string> NotConverted;
     bool Rewritten = false; // a "PR" was changed to "PY" and the file written back
     TWriteResult Rewrite;   // the result of writing it back
 };
@@ -49,10 +53,14 @@ struct TDeckFile {
 // or one beginning with "\", begins with a blank and has no "[".
 bool IsOldFormatDeck(const std::vector<std::string>& lines);
 
+// The renamed edition: a card line whose edition code is "[PR]" gets "[PY]". Comments and
+// card names are never touched. True when the line changed.
+bool RenameOldEditionCode(std::string& line);
+
 // Reads a deck file. Lines are scanned from the first, skipping empty lines and lines
 // beginning with "\": a line with no "[" that begins with a blank marks the old format and
-// ends the scan; before that, the first "PR" of every line becomes "PY" and the changed
-// file is written back once.
+// ends the scan; before that, every card line of the edition "[PR]" becomes "[PY]" and the
+// changed file is written back once.
 TDeckFile LoadDeckFile(const std::string& path, const TCardDatabase& db,
                        const TProgress& progress = {});
 // The same for the lines of path already read, for a caller that needed them first (to
@@ -70,8 +78,10 @@ TDeckFile LoadDeckInto(TDeckList& deck, TCardDatabase& db, const std::string& pa
 
 // Gives each edition-less card line the first edition of the catalogue in which the card
 // exists; cards found in none become comments that keep count and name.
+// notConverted, when given, receives "COUNT NAME" of each such card.
 std::vector<std::string> ConvertOldDeck(const std::vector<std::string>& lines,
-                                        const TCardDatabase& db, const TProgress& progress = {});
+                                        const TCardDatabase& db, const TProgress& progress = {},
+                                        std::vector<std::string>* notConverted = nullptr);
 // The same by trying every code of the catalogue for every line, for tests and benchmarks
 // to compare with: its cost grows with lines times codes.
 std::vector<std::string> ConvertOldDeckByEveryCode(const std::vector<std::string>& lines,

@@ -1,5 +1,7 @@
 #include "play/UNewTestLogic.h"
 
+#include "deck/UDeckFile.h"
+
 #include <charconv>
 
 namespace zandor {
@@ -66,11 +68,9 @@ TPlayDeckFile ReadPlayDeckFile(const std::string& path) {
     for (std::string& line : deck.Lines) {
         if (line.empty() || line[0] == '\\')
             continue;
-        const std::size_t pr = line.find("PR");
-        if (pr != std::string::npos) {
-            line[pr + 1] = 'Y';
+        // Only a card line's edition code "[PR]" is renamed; comments and names keep theirs.
+        if (RenameOldEditionCode(line))
             deck.Rewritten = true;
-        }
     }
     if (deck.Rewritten)
         deck.Rewrite = WriteTextLines(path, deck.Lines);

@@ -14,13 +14,13 @@ struct TPlayDeckFile {
     std::string Error; // why it could not be read
     std::vector<std::string> Lines;
     std::string DeckDir;
-    bool Rewritten = false; // some line had its old key "PR" changed to "PY"
+    bool Rewritten = false; // some card line had its old edition "[PR]" changed to "[PY]"
     TWriteResult Rewrite;   // writing the changed file back (Ok when nothing was written)
 };
 
-// Reads the deck lines as they are, except that in every line that is not empty and does
-// not begin with "\" the first "PR" becomes "PY". Only a file in which a line changed is
-// written back, atomically; a file that cannot be written still loads.
+// Reads the deck lines as they are, except that a card line of the edition "[PR]" gets
+// "[PY]" (comments and card names are never touched). Only a file in which a line changed
+// is written back, atomically; a file that cannot be written still loads.
 TPlayDeckFile ReadPlayDeckFile(const std::string& path);
 
 // The two grids of the sideboard dialog filled from a deck list: a line beginning with

@@ -194,6 +194,12 @@ TfmStat::TfmStat(const TCardDatabase& db, QWidget* parent) : QDialog(parent), m_
     connect(tCurv, &QTimer::timeout, this, &TfmStat::tCurvTimer);
     connect(tColorCurv, &QTimer::timeout, this, &TfmStat::tColorCurvTimer);
     buildOddsPanel();
+    // The edited row is checked once its editor has closed, from the event loop.
+    connect(sgDeck->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        const int row = m_editorRow;
+        QMetaObject::invokeMethod(
+            this, [this, row] { checkCommittedRow(row); }, Qt::QueuedConnection);
+    });
 }
 
 TfmStat::~TfmStat() = default;
@@ -207,6 +213,14 @@ bool TfmStat::LoadDeck(const std::vector<std::string>& deckLines) {
     if (!built.Ok) {
         ShowError(this, ToDisplay(built.Error));
         return false;
+    }
+    // The colour split belonged to a bucket of the deck shown before: its title and picture
+    // start again, until a bar of this deck is clicked.
+    if (m_localBucket != 0) {
+        m_localBucket = 0;
+        plLoc->setText(QStringLiteral("Локальная стоимость"));
+        plManaColorCurv->FillLayer(0, ChartBackground);
+        tColorCurv->start();
     }
     sgDeck->setRowCount(static_cast<int>(m_stats->Cards.size()));
     FillGrid();
@@ -318,16 +332,31 @@ void TfmStat::sgDeckSetEditText(int column, int row, const QString& text) {
     if (column == colCost)
         sgDeck->item(row, colConvCost)
             ->setText(QString::fromStdString(TStatCards::ConvertedCost(costBytes)));
-    if (!count.isEmpty()) {
-        const TStatResult updated =
-            m_stats->UpdateRow(static_cast<std::size_t>(row), costBytes, count.toStdString());
-        if (!updated.Ok) {
-            ShowError(this, QString::fromStdString(updated.Error));
-            showRow(row);
-            return;
-        }
+    // The figures follow every count that can be read; one that cannot is said when the
+    // cell is committed, never from inside the editor, which may be going away.
+    if (!count.isEmpty() &&
+        !m_stats->UpdateRow(static_cast<std::size_t>(row), costBytes, count.toStdString()).Ok)
+        return;
+    RedrawAll();
+}
+
+void TfmStat::checkCommittedRow(int row) {
+    if (row < 0 || row >= sgDeck->rowCount() ||
+        static_cast<std::size_t>(row) >= m_stats->Cards.size())
+        return;
+    std::string cost;
+    if (!FromDisplay(sgDeck->item(row, colCost)->text(), cost))
+        cost.clear();
+    const std::string count = sgDeck->item(row, colCount)->text().toStdString();
+    const TStatResult updated = m_stats->UpdateRow(static_cast<std::size_t>(row), cost, count);
+    if (!updated.Ok && m_editStart.Row == row) {
+        // The row goes back to what it held before the edit.
+        m_stats->UpdateRow(static_cast<std::size_t>(row), m_editStart.Cost, m_editStart.Count);
+        showRow(row);
     }
     RedrawAll();
+    if (!updated.Ok)
+        ShowError(this, QString::fromStdString(updated.Error));
 }
 
 void TfmStat::tViewCurvTimer() {
@@ -372,6 +401,10 @@ void TfmStat::editorOpened(QLineEdit* editor, int column, int row) {
     m_editor = editor;
     m_editorColumn = column;
     m_editorRow = row;
+    if (row >= 0 && static_cast<std::size_t>(row) < m_stats->Cards.size()) {
+        const TZandorStatCard& card = m_stats->Cards[static_cast<std::size_t>(row)];
+        m_editStart = {row, card.Cost, std::to_string(card.Count)};
+    }
     editor->installEventFilter(this);
     connect(editor, &QLineEdit::textChanged, this,
             [this, column, row](const QString& text) { sgDeckSetEditText(column, row, text); });

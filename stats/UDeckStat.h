@@ -106,6 +106,9 @@ private:
     void refreshOdds();
     void buildAnalysisPanel();
     void refreshAnalysis();
+    // After an edit of the row closed: a cost or count that cannot be read is said and the
+    // row gets back what it held before the edit.
+    void checkCommittedRow(int row);
 
     const TCardDatabase& m_db;
     std::unique_ptr<TStatCards> m_stats;
@@ -114,6 +117,11 @@ private:
     QPointer<QLineEdit> m_editor;
     int m_editorColumn = -1;
     int m_editorRow = -1;
+    struct TEditStart {
+        int Row = -1;
+        std::string Cost;
+        std::string Count;
+    } m_editStart;
 };
 
 } // namespace zandor

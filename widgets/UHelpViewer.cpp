@@ -3,10 +3,13 @@
 #include "core/UTextFile.h"
 #include "widgets/UMessages.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zandor {
 
@@ -76,6 +79,37 @@ bool THelpViewer::ShowTopic(const QString& helpFile, const QString& topic, QStri
     return true;
 }
 
+namespace {
+
+// A window behind a modal dialog takes no mouse or keys while the dialog is up; the help
+// becomes a window of that dialog so that it can be read, scrolled and clicked meanwhile.
+// It is kept within the screen the dialog is on.
+void placeViewer(THelpViewer& viewer, QWidget* from) {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal && modal != &viewer ? modal : nullptr;
+    if (viewer.parentWidget() != owner) {
+        const QRect geometry = viewer.geometry();
+        viewer.setParent(owner, Qt::Window);
+        viewer.setGeometry(geometry);
+    }
+    QWidget* anchor = owner ? owner : (from ? from->window() : nullptr);
+    const QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = viewer.geometry();
+    frame.setSize(frame.size().boundedTo(area.size()));
+    if (!viewer.testAttribute(Qt::WA_Moved) || !area.contains(frame)) {
+        // Beside its owner when there is room, else in the middle of the screen.
+        frame.moveCenter(anchor ? anchor->frameGeometry().center() : area.center());
+        frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width() + 1));
+        frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - frame.height() + 1));
+    }
+    viewer.setGeometry(frame);
+}
+
+} // namespace
+
 THelpViewer& HelpViewer() {
     static QPointer<THelpViewer> viewer;
     if (!viewer)
@@ -84,12 +118,14 @@ THelpViewer& HelpViewer() {
 }
 
 void OpenHelpContents(QWidget* parent, const QString& helpFile) {
+    placeViewer(HelpViewer(), parent);
     QString error;
     if (!HelpViewer().ShowContents(helpFile, &error))
         ShowError(parent, error);
 }
 
 void OpenHelpTopic(QWidget* parent, const QString& helpFile, const QString& topic) {
+    placeViewer(HelpViewer(), parent);
     QString error;
     if (!HelpViewer().ShowTopic(helpFile, topic, &error))
         ShowError(parent, error);

@@ -63,9 +63,11 @@ TEST_F(FindAsYouType, JumpsToTheFirstNameNotLessThanTheText) {
     } cases[] = {
         {"ll", true, 5},     // "Ll" from the first L: capitals sort before "llama"
         {"  li  ", true, 3}, // trimmed; "Li" <= "Lichen Hag"
-        {"lim", true, 4},     {"Lic", true, 3}, {"a", true, 0},
+        {"lim", true, 4},        {"Lic", true, 3},     {"a", true, 0},
         {"Aspen Z", true, 2}, // past every A: the scan goes on into the L names
-        {"Zz", true, -1},     {"q", false, -1}, {"   ", false, -1},
+        {"Zz", true, -1},        {"q", false, -1},     {"   ", false, -1},
+        {"lichen h", true, 3}, // letter case is ignored as in the list's order
+        {"LICHEN HAG", true, 3}, {"aSpEn w", true, 1},
     };
     for (const auto& c : cases) {
         const TFindAsYouType found = list.Find(c.typed);

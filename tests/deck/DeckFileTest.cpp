@@ -124,19 +124,50 @@ TEST_F(DeckFile, OldFormatIsConvertedButNotWritten) {
     const TDeckFile loaded =
         LoadDeckFile(path, base.Db, [&](std::size_t n) { progress.push_back(n); });
     EXPECT_TRUE(loaded.OldFormat);
-    // The comment before the first old line had its "PR" changed; nothing after it was.
-    EXPECT_TRUE(loaded.Rewritten);
+    // A comment is no card line: its "PR" stays, and the file needs no rewrite.
+    EXPECT_FALSE(loaded.Rewritten);
     EXPECT_EQ(loaded.Lines,
-              (std::vector<std::string>{"// PYO deck", "    3 [QBE] - Orb Garnet",
+              (std::vector<std::string>{"// PRO deck", "    3 [QBE] - Orb Garnet",
                                         "    20 [QAL] - Chalk Flats", "SB: 2 [QAL] - Chalk Flats",
                                         "//SB:  1 Glass Orchid", "//     4 Glass Orchid", "",
                                         "    1 [PR] - x"}));
     EXPECT_EQ(progress, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 0}));
     EXPECT_EQ(ReadBytes(path),
-              "// PYO deck\r\n  3 Orb Garnet\r\n 20 Chalk Flats\r\nSB: 2 Chalk Flats\r\n"
+              "// PRO deck\r\n  3 Orb Garnet\r\n 20 Chalk Flats\r\nSB: 2 Chalk Flats\r\n"
               "SB:1 Glass Orchid\r\n    4   Glass Orchid  \r\n\r\n    1 [PR] - x\r\n");
+    // The file's own lines are kept beside the converted ones, and the cards no edition
+    // holds are named.
+    EXPECT_EQ(loaded.FileLines.size(), loaded.Lines.size());
+    EXPECT_EQ(loaded.FileLines[1], "  3 Orb Garnet");
+    EXPECT_EQ(loaded.NotConverted, (std::vector<std::string>{"1 Glass Orchid", "4 Glass Orchid"}));
     // Cards found in no edition are comments and count nothing; the kept line counts.
     EXPECT_EQ(CountDeck(loaded.Lines, base.Db).Counts.Deck, 3 + 20 + 1);
+}
+
+// Only the edition code of a card line is renamed; comments and card names keep every "PR".
+TEST_F(DeckFile, OnlyTheEditionCodePRIsRenamed) {
+    const struct {
+        std::string Line;
+        std::string Loaded;
+    } cases[] = {
+        {"    2 [PR] - Chalk Flats", "    2 [PY] - Chalk Flats"},
+        {"SB: 1 [PR] - Orb Garnet", "SB: 1 [PY] - Orb Garnet"},
+        {"// PRIMARY plan", "// PRIMARY plan"},
+        {"/PR", "/PR"},
+        {"    1 [QAL] - PRism Walker", "    1 [QAL] - PRism Walker"},
+        {"    3 [QAL] - Chalk Flats PR", "    3 [QAL] - Chalk Flats PR"},
+        {"    1 [PRX] - Orb Garnet", "    1 [PRX] - Orb Garnet"},
+        {"SPR: x", "SPR: x"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = file("pr.dec");
+        WriteBytes(path, c.Line + "\r\n");
+        const TDeckFile loaded = LoadDeckFile(path, base.Db);
+        EXPECT_EQ(loaded.Lines, std::vector<std::string>{c.Loaded}) << c.Line;
+        // The file is written back only when a line changed.
+        EXPECT_EQ(loaded.Rewritten, c.Line != c.Loaded) << c.Line;
+        EXPECT_EQ(ReadBytes(path), c.Loaded + "\r\n") << c.Line;
+    }
 }
 
 TEST(ConvertOldDeck, AnEmptyCatalogueMakesEveryCardAComment) {

@@ -11,6 +11,7 @@
 #include "deck/UFindCard.h"
 #include "deck/UResult.h"
 #include "stats/UDeckStat.h"
+#include "tests/deckui/SaveChangesAnswer.h"
 #include "tests/testkit/TestKit.h"
 #include "widgets/UHelpViewer.h"
 #include "widgets/UKeywordMemo.h"
@@ -19,8 +20,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,15 +32,21 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -45,6 +55,13 @@
 
 using namespace zandor;
 using namespace zandor::test;
+
+// Texts in failure messages as text, not as code units.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace {
 
@@ -63,6 +80,10 @@ struct DeckEditor : ::testing::Test {
     QString saveChoice;
     QString openChoice;
     int saveDialogs = 0;
+    QString saveFolder;
+    QString saveProposed;
+    QString openFolder;
+    TSaveChangesAnswer saveChanges;
 
     void SetUp() override {
         dataDir = dir.File("data");
@@ -82,11 +103,16 @@ struct DeckEditor : ::testing::Test {
         db.DeckDir = dir.Path();
         shell = std::make_unique<TZandorShell>(db);
         shell->CreateWindows();
-        ed().FileDialogs.Save = [this](QWidget*, const QString&, const QString&) {
+        ed().FileDialogs.Save = [this](QWidget*, const QString& folder, const QString& proposed) {
             ++saveDialogs;
+            saveFolder = folder;
+            saveProposed = proposed;
             return saveChoice;
         };
-        ed().FileDialogs.Open = [this](QWidget*, const QString&) { return openChoice; };
+        ed().FileDialogs.Open = [this](QWidget*, const QString& folder) {
+            openFolder = folder;
+            return openChoice;
+        };
         ed().show();
     }
     void TearDown() override {
@@ -152,7 +178,8 @@ struct DeckEditor : ::testing::Test {
 } // namespace
 
 TEST_F(DeckEditor, LaysOutTheWindowAsDrawn) {
-    EXPECT_EQ(ed().windowTitle(), "Deck Editor");
+    EXPECT_EQ(ed().windowTitle(), "Untitled[*] - Deck Editor");
+    EXPECT_FALSE(ed().isWindowModified());
     EXPECT_EQ(ed().centralWidget()->size(), QSize(764, 481));
     struct Case {
         QWidget* control;
@@ -200,7 +227,7 @@ TEST_F(DeckEditor, LaysOutTheWindowAsDrawn) {
     QStringList menus;
     for (QAction* a : ed().menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, QStringList({"File", "Database", "Tools", "Deck", "Help"}));
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "D&atabase", "&Tools", "&Deck", "&Help"}));
     // The rulings update is reachable from the editor like every other maintenance job.
     EXPECT_TRUE(ed().AddCardRulingsSummary1->isVisible());
     EXPECT_FALSE(ed().ViewComments1->isVisible());
@@ -1017,4 +1044,520 @@ TEST_F(DeckEditor, ADeckFileThatIsNoRegularFileIsRefusedWithTheReason) {
         EXPECT_EQ(deckLines(), QStringList({"    3 [EM] - Cindermaw"}));
         EXPECT_EQ(ed().edDName->text(), "kept");
     }
+}
+
+// ---- the deck as a document ----------------------------------------------------------------
+
+namespace {
+
+struct DeckDocumentEditor : DeckEditor {
+    void SetUp() override {
+        DeckEditor::SetUp();
+        ed().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
+    }
+    // The undo and redo keys, pressed where the user's focus is.
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        // A message box that came and went may have left no window active, as the offscreen
+        // platform gives the activation back to nobody; the user's keys go to the editor.
+        if (!ed().isActiveWindow()) {
+            ed().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
+        }
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &ed();
+        QTest::keyClick(focus, static_cast<Qt::Key>(k), mods);
+    }
+    void undoKey() {
+        ed().lbBase->setFocus();
+        key(Qt::Key_Z, Qt::ControlModifier);
+    }
+    void selectBase(const QString& text) {
+        const int row = baseLines().indexOf(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        ed().lbBase->setFocus();
+        ed().lbBase->setCurrentIndex(ed().BaseModel().index(row));
+    }
+    std::string writeDeck(const std::string& name, const std::string& bytes) {
+        const std::string path = dir.File(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    void load(const std::string& path) {
+        openChoice = QString::fromStdString(path);
+        click(ed().sbLoad);
+    }
+};
+
+} // namespace
+
+// Each kind of change made through the window is undone with Ctrl+Z and made again with
+// Ctrl+Shift+Z and Ctrl+Y, and the Edit menu names it.
+TEST_F(DeckDocumentEditor, UndoAndRedoEveryKindOfChange) {
+    const std::string start = writeDeck("start.dec", "// Plan\r\n    2 [EM] - Ashen Crossing\r\n"
+                                                     "SB: 1 [EM] - Cindermaw\r\n");
+    const QStringList startLines{"// Plan", "    2 [EM] - Ashen Crossing",
+                                 "SB: 1 [EM] - Cindermaw"};
+    WriteBytes(dir.File("list.txt"), "3 Cindermaw\n");
+    ed().FileDialogs.OpenText = [this](QWidget*, const QString&) {
+        return QString::fromStdString(dir.File("list.txt"));
+    };
+    const struct {
+        const char* Title;
+        std::function<void()> Change;
+        QString Undo;
+        QStringList After;
+    } cases[] = {
+        {"add",
+         [&] {
+             selectBase("[EM] - Ashen Crossing");
+             click(ed().bbAdd);
+         },
+         "&Undo Add Ashen Crossing",
+         {"// Plan", "    3 [EM] - Ashen Crossing", "SB: 1 [EM] - Cindermaw"}},
+        {"add to sideboard",
+         [&] {
+             selectBase("[EM] - Cindermaw");
+             click(ed().bbSAdd);
+         },
+         "&Undo Add Cindermaw to Sideboard",
+         {"// Plan", "    2 [EM] - Ashen Crossing", "SB: 2 [EM] - Cindermaw"}},
+        {"remove",
+         [&] {
+             clickDeck(2);
+             click(ed().bbDelete);
+         },
+         "&Undo Remove Cindermaw",
+         {"// Plan", "    2 [EM] - Ashen Crossing"}},
+        {"comment",
+         [&] {
+             clickDeck(1);
+             addComment("mana");
+         },
+         "&Undo Add Comment",
+         {"// Plan", "// mana", "    2 [EM] - Ashen Crossing", "SB: 1 [EM] - Cindermaw"}},
+        {"move",
+         [&] {
+             clickDeck(1);
+             click(ed().sbUp);
+         },
+         "&Undo Move Ashen Crossing Up",
+         {"    2 [EM] - Ashen Crossing", "// Plan", "SB: 1 [EM] - Cindermaw"}},
+        {"deck name",
+         [&] {
+             ed().activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
+             ed().edDName->setFocus();
+             ed().edDName->selectAll();
+             QTest::keyClicks(ed().edDName, "Ash Plan");
+             QTest::keyClick(ed().edDName, Qt::Key_Tab);
+         },
+         "&Undo Rename Deck", startLines},
+        {"paste",
+         [&] {
+             QGuiApplication::clipboard()->setText("2 Cindermaw\n");
+             ed().PasteDeck1->trigger();
+         },
+         "&Undo Paste Deck",
+         {"    2 [EM] - Cindermaw"}},
+        {"import",
+         [&] { ed().ImportTextDeck1->trigger(); },
+         "&Undo Import Text Deck",
+         {"    3 [EM] - Cindermaw"}},
+        {"clear", [&] { ed().ClearDeck1->trigger(); }, "&Undo Clear Deck", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        load(start);
+        ASSERT_EQ(deckLines(), startLines);
+        EXPECT_FALSE(ed().Undo1->isEnabled());
+        EXPECT_FALSE(ed().isWindowModified());
+        saveChanges.Button = QMessageBox::Discard;
+        c.Change();
+        EXPECT_EQ(deckLines(), c.After);
+        EXPECT_EQ(ed().Undo1->text(), c.Undo);
+        EXPECT_TRUE(ed().isWindowModified());
+        undoKey();
+        EXPECT_EQ(deckLines(), startLines);
+        EXPECT_EQ(ed().edDName->text(), "start");
+        EXPECT_FALSE(ed().isWindowModified());
+        EXPECT_EQ(ed().Redo1->text(), QString(c.Undo).replace("&Undo", "&Redo"));
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(deckLines(), c.After);
+        undoKey();
+        key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(deckLines(), c.After);
+        EXPECT_EQ(ed().Undo1->text(), c.Undo);
+    }
+    // The counters follow an undo.
+    load(start);
+    selectBase("[EM] - Cindermaw");
+    click(ed().bbAdd);
+    EXPECT_EQ(ed().lbDecks->text(), "3 cards");
+    undoKey();
+    EXPECT_EQ(ed().lbDecks->text(), "2 cards");
+}
+
+// Loading an old-format deck converts it as a change of its own, which can be undone, and
+// names the cards that no edition holds.
+TEST_F(DeckDocumentEditor, AnOldDeckConversionIsUndoableAndItsLostCardsAreNamed) {
+    const std::string old = writeDeck("old.dec", "   3 Cindermaw\r\n   2 Lantern of Nowhere\r\n");
+    load(old);
+    EXPECT_EQ(deckLines(), QStringList({"    3 [EM] - Cindermaw", "//     2 Lantern of Nowhere"}));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().Text.contains("2 Lantern of Nowhere"))
+        << messages.back().Text.toStdString();
+    EXPECT_EQ(ed().Undo1->text(), "&Undo Convert Old Deck");
+    EXPECT_TRUE(ed().isWindowModified());
+    undoKey();
+    EXPECT_EQ(deckLines(), QStringList({"   3 Cindermaw", "   2 Lantern of Nowhere"}));
+    EXPECT_FALSE(ed().isWindowModified());
+}
+
+// Every way out of the deck asks when it has unsaved changes: Save writes it and goes on,
+// Discard goes on without it, Cancel keeps everything as it was.
+TEST_F(DeckDocumentEditor, EveryWayOutAsksToSaveTheChanges) {
+    const std::string path = writeDeck("kept.dec", "    1 [EM] - Cindermaw\r\n");
+    const std::string other = writeDeck("other.dec", "    4 [EM] - Ashen Crossing\r\n");
+    WriteBytes(dir.File("list.txt"), "3 Crag Runner\n");
+    ed().FileDialogs.OpenText = [this](QWidget*, const QString&) {
+        return QString::fromStdString(dir.File("list.txt"));
+    };
+    const QStringList changed{"    2 [EM] - Cindermaw"};
+    const struct {
+        const char* Title;
+        std::function<void()> WayOut;
+        // What the deck list shows once the way out went on.
+        QStringList Then;
+        bool EditorCloses = false;
+    } ways[] = {
+        {"new", [&] { click(ed().sbNew); }, {}},
+        {"new by key", [&] { key(Qt::Key_N, Qt::ControlModifier); }, {}},
+        {"load", [&] { load(other); }, {"    4 [EM] - Ashen Crossing"}},
+        {"open recent",
+         [&] {
+             ASSERT_FALSE(ed().OpenRecent1->actions().isEmpty());
+             ed().OpenDeckFile(QString::fromStdString(other));
+         },
+         {"    4 [EM] - Ashen Crossing"}},
+        {"paste",
+         [&] {
+             QGuiApplication::clipboard()->setText("1 Crag Runner\n");
+             ed().PasteDeck1->trigger();
+         },
+         {"    1 [EM] - Crag Runner"}},
+        {"import", [&] { ed().ImportTextDeck1->trigger(); }, {"    3 [EM] - Crag Runner"}},
+        {"close the editor", [&] { ed().close(); }, {}, true},
+        {"close the launcher",
+         [&] {
+             ed().close();
+             shell->fmMain->close();
+         },
+         {},
+         true},
+        {"exit", [&] { ed().Exit1->trigger(); }, {}, true},
+    };
+    for (const auto& way : ways) {
+        for (const auto button : {QMessageBox::Cancel, QMessageBox::Discard, QMessageBox::Save}) {
+            SCOPED_TRACE(std::string(way.Title) + " " + std::to_string(button));
+            ed().show();
+            WriteBytes(path, "    1 [EM] - Cindermaw\r\n");
+            saveChanges.Button = QMessageBox::Discard;
+            load(path);
+            selectBase("[EM] - Cindermaw");
+            click(ed().bbAdd);
+            ASSERT_EQ(deckLines(), changed);
+            const int boxes = saveChanges.Boxes;
+            saveChanges.Button = button;
+            way.WayOut();
+            EXPECT_GE(saveChanges.Boxes, boxes + 1);
+            EXPECT_EQ(saveChanges.LastText, "Save changes to kept?");
+            if (button == QMessageBox::Cancel) {
+                EXPECT_EQ(deckLines(), changed);
+                EXPECT_TRUE(ed().isVisible());
+                EXPECT_TRUE(ed().isWindowModified());
+                EXPECT_EQ(ReadBytes(path), "    1 [EM] - Cindermaw\r\n");
+                continue;
+            }
+            EXPECT_EQ(ReadBytes(path), button == QMessageBox::Save ? "    2 [EM] - Cindermaw\r\n"
+                                                                   : "    1 [EM] - Cindermaw\r\n");
+            EXPECT_EQ(ed().isVisible(), !way.EditorCloses);
+            if (!way.EditorCloses) {
+                EXPECT_EQ(deckLines(), way.Then);
+            }
+        }
+    }
+    // A deck without changes goes without a question.
+    ed().show();
+    load(path);
+    const int boxes = saveChanges.Boxes;
+    click(ed().sbNew);
+    ed().close();
+    EXPECT_EQ(saveChanges.Boxes, boxes);
+}
+
+// A deck with a sideboard built from the keyboard alone: find, add, remove, move, save.
+TEST_F(DeckDocumentEditor, BuildsADeckWithASideboardFromTheKeyboard) {
+    ed().lbBase->setFocus();
+    const auto findAndPick = [&](const char* typed) {
+        ed().edFind->setFocus();
+        ed().edFind->selectAll();
+        QTest::keyClicks(ed().edFind, typed);
+        ed().lbBase->setFocus();
+    };
+    findAndPick("cindermaw"); // letter case does not matter
+    key(Qt::Key_Return);
+    key(Qt::Key_Insert);
+    key(Qt::Key_Plus);
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    findAndPick("ASHEN C");
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Return);
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    key(Qt::Key_Plus, Qt::ShiftModifier | Qt::KeypadModifier);
+    findAndPick("crag r");
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(deckLines(),
+              QStringList({"    4 [EM] - Cindermaw", "    4 [EM] - Ashen Crossing",
+                           "SB: 3 [EM] - Ashen Crossing", "SB: 1 [EM] - Crag Runner"}));
+    // A double click adds one as well.
+    clickBase("[EM] - Cindermaw");
+    QTest::mouseDClick(ed().lbBase->viewport(), Qt::LeftButton, {},
+                       ed().lbBase->visualRect(ed().lbBase->currentIndex()).center());
+    EXPECT_EQ(deckLines()[0], "    5 [EM] - Cindermaw");
+
+    // In the deck list: Delete and "-" take one copy, Shift+Delete the line, Ctrl+Up/Down
+    // move it.
+    ed().lbDeck->setFocus();
+    ed().lbDeck->setCurrentRow(0);
+    key(Qt::Key_Delete);
+    key(Qt::Key_Minus);
+    EXPECT_EQ(deckLines()[0], "    3 [EM] - Cindermaw");
+    ed().lbDeck->setCurrentRow(3);
+    key(Qt::Key_Up, Qt::ControlModifier);
+    key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(deckLines(),
+              QStringList({"    3 [EM] - Cindermaw", "SB: 1 [EM] - Crag Runner",
+                           "    4 [EM] - Ashen Crossing", "SB: 3 [EM] - Ashen Crossing"}));
+    EXPECT_EQ(ed().lbDeck->currentRow(), 1);
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(deckLines()[2], "SB: 1 [EM] - Crag Runner");
+    key(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(deckLines(), QStringList({"    3 [EM] - Cindermaw", "    4 [EM] - Ashen Crossing",
+                                        "SB: 3 [EM] - Ashen Crossing"}));
+    EXPECT_EQ(counters(), QStringList({"4 cards", "3 cards", "0 cards", "7 cards", "3 cards"}));
+
+    // Ctrl+S on a deck never saved asks for a file; then it writes that file at once.
+    saveChoice = QString::fromStdString(dir.File("keys"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saveDialogs, 1);
+    EXPECT_EQ(ReadBytes(dir.File("keys.dec")), "    3 [EM] - Cindermaw\r\n    4 [EM] - Ashen "
+                                               "Crossing\r\nSB: 3 [EM] - Ashen Crossing\r\n");
+    EXPECT_EQ(ed().windowTitle(), "keys[*] - Deck Editor");
+    EXPECT_FALSE(ed().isWindowModified());
+    key(Qt::Key_Minus);
+    EXPECT_TRUE(ed().isWindowModified());
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saveDialogs, 1);
+    EXPECT_EQ(ReadBytes(dir.File("keys.dec")), "    3 [EM] - Cindermaw\r\n    4 [EM] - Ashen "
+                                               "Crossing\r\nSB: 2 [EM] - Ashen Crossing\r\n");
+    if (const char* shot = std::getenv("ZANDOR_DECK_SCREENSHOT")) {
+        // The deck built, one change unsaved, the pointer resting on a tool button.
+        key(Qt::Key_Minus);
+        QTest::mouseMove(ed().sbSave);
+        ed().grab().save(QString::fromLocal8Bit(shot));
+        key(Qt::Key_Z, Qt::ControlModifier);
+    }
+    // Ctrl+Shift+S always asks.
+    saveChoice = QString::fromStdString(dir.File("copy.dec"));
+    key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(saveDialogs, 2);
+    EXPECT_TRUE(FileExists(dir.File("copy.dec")));
+}
+
+TEST_F(DeckDocumentEditor, EveryControlIsReachedWithTabAndEveryMenuHasMnemonics) {
+    for (QToolButton* b :
+         {ed().sbNew, ed().sbLoad, ed().sbSave, ed().sbFind, ed().sbFindNext, ed().sbFilter,
+          ed().sbProxyPrint, ed().sbTest, ed().sbStat, ed().sbHelp, ed().sbUp, ed().sbDown})
+        EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << b->objectName().toStdString();
+    ed().sbNew->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 30; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        visited << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    const QStringList expected{"sbNew",    "sbLoad",       "sbSave",    "sbFind", "sbFindNext",
+                               "sbFilter", "sbProxyPrint", "sbTest",    "sbStat", "sbHelp",
+                               "edFind",   "lbBase",       "bbComment", "bbAdd",  "bbSAdd",
+                               "bbDelete", "edDName",      "lbDeck",    "sbUp",   "sbDown"};
+    EXPECT_EQ(visited.mid(0, expected.size()), expected);
+    for (QAction* menu : ed().menuBar()->actions()) {
+        EXPECT_TRUE(menu->text().contains('&')) << menu->text().toStdString();
+        for (QAction* a : menu->menu()->actions())
+            if (!a->isSeparator() && a->isVisible()) {
+                EXPECT_TRUE(a->text().contains('&')) << a->text().toStdString();
+            }
+    }
+    EXPECT_EQ(ed().LoadDeck1->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(ed().FindCard1->shortcut(), QKeySequence(QKeySequence::Find));
+    EXPECT_EQ(ed().FindNext1->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(ed().PrintProxy1->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+}
+
+// Decks opened from the command line, dropped onto the window and through Open Recent, and
+// the folder the dialogs start in.
+TEST_F(DeckDocumentEditor, OpensDecksFromTheCommandLineADropAndOpenRecent) {
+    // Without a deck used before, the dialogs start in the data folder's decks.
+    click(ed().sbLoad);
+    EXPECT_EQ(openFolder, QString::fromStdString(dataDir + "/decks"));
+
+    std::filesystem::create_directories(dir.File("mine"));
+    const std::string first = dir.File("mine/first.dec");
+    WriteBytes(first, "    2 [EM] - Cindermaw\r\n");
+    ed().hide();
+    shell->fmMain->show();
+    EXPECT_TRUE(OpenDeckOnStart(*shell, QString::fromStdString(first)));
+    EXPECT_TRUE(ed().isVisible());
+    EXPECT_FALSE(shell->fmMain->isVisible());
+    EXPECT_EQ(deckLines(), QStringList({"    2 [EM] - Cindermaw"}));
+    EXPECT_EQ(ed().windowTitle(), "first[*] - Deck Editor");
+    EXPECT_FALSE(OpenDeckOnStart(*shell, QString::fromStdString(dir.File("none.dec"))));
+    EXPECT_EQ(deckLines(), QStringList({"    2 [EM] - Cindermaw"}));
+
+    const std::string dropped = dir.File("mine/dropped.dec");
+    WriteBytes(dropped, "SB: 1 [EM] - Ashen Crossing\r\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&ed(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&ed(), &drop);
+    EXPECT_EQ(deckLines(), QStringList({"SB: 1 [EM] - Ashen Crossing"}));
+    // Other files are not taken.
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.File("list.txt")))});
+    QDragEnterEvent refused(QPoint(300, 200), Qt::CopyAction, &text, Qt::LeftButton, {});
+    refused.setAccepted(false);
+    QApplication::sendEvent(&ed(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    // The dialogs start where the last deck was.
+    click(ed().sbLoad);
+    EXPECT_EQ(openFolder, QString::fromStdString(dir.File("mine")));
+
+    // Open Recent: newest first, kept in Zandor.ini for the next run.
+    const auto recentNames = [this] {
+        QStringList names;
+        for (QAction* a : ed().OpenRecent1->actions())
+            names << a->text();
+        return names;
+    };
+    EXPECT_EQ(recentNames(), QStringList({"&1 dropped.dec", "&2 first.dec"}));
+    shell.reset();
+    FreeCardDatabase(db);
+    start();
+    EXPECT_EQ(recentNames(), QStringList({"&1 dropped.dec", "&2 first.dec"}));
+    ed().OpenRecent1->actions()[1]->trigger();
+    EXPECT_EQ(deckLines(), QStringList({"    2 [EM] - Cindermaw"}));
+    EXPECT_EQ(recentNames(), QStringList({"&1 first.dec", "&2 dropped.dec"}));
+    // A deck that has gone is said and leaves the list.
+    std::filesystem::remove(dropped);
+    ed().OpenRecent1->actions()[1]->trigger();
+    EXPECT_EQ(messages.back().Caption, ErrorCaption);
+    EXPECT_EQ(recentNames(), QStringList({"&1 first.dec"}));
+    EXPECT_EQ(deckLines(), QStringList({"    2 [EM] - Cindermaw"}));
+}
+
+TEST_F(DeckDocumentEditor, TheApprenticeExportNeverReplacesTheDeck) {
+    const std::string path = writeDeck("Ember.dec", "    3 [EM] - Cindermaw\r\n");
+    load(path);
+    saveChoice = QString::fromStdString(path);
+    ed().SaveApprendic1->trigger();
+    EXPECT_EQ(saveProposed, "Ember-apprentice.dec");
+    EXPECT_EQ(ReadBytes(path), "    3 [EM] - Cindermaw\r\n");
+    EXPECT_TRUE(messages.back().Text.contains("deck's own file"))
+        << messages.back().Text.toStdString();
+    saveChoice = QString::fromStdString(dir.File("Ember-apprentice.dec"));
+    ed().SaveApprendic1->trigger();
+    EXPECT_EQ(ReadBytes(dir.File("Ember-apprentice.dec")), "//NAME: Ember\r\n    3  Cindermaw\r\n");
+}
+
+// Only an edition code "[PR]" of a card line becomes "[PY]" when a deck is loaded.
+TEST_F(DeckDocumentEditor, LoadingRenamesOnlyTheEditionCodePR) {
+    const struct {
+        std::string Line;
+        QString Shown;
+    } cases[] = {
+        {"    2 [PR] - Ashen Crossing", "    2 [PY] - Ashen Crossing"},
+        {"// PRIMARY plan", "// PRIMARY plan"},
+        {"    1 [EM] - PRowling Shade", "    1 [EM] - PRowling Shade"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = writeDeck("pr.dec", c.Line + "\r\n");
+        saveChanges.Button = QMessageBox::Discard;
+        load(path);
+        EXPECT_EQ(deckLines(), QStringList{c.Shown}) << c.Line;
+        EXPECT_EQ(ReadBytes(path), c.Shown.toStdString() + "\r\n") << c.Line;
+    }
+}
+
+// After the filter the list shows its top, with its first card chosen.
+TEST_F(DeckDocumentEditor, ARefilterShowsTheTopOfTheList) {
+    ed().lbBase->setCurrentIndex(ed().BaseModel().index(120));
+    ed().lbBase->scrollTo(ed().BaseModel().index(120));
+    ASSERT_GT(ed().lbBase->verticalScrollBar()->value(), 0);
+    whenShown([this] { click(shell->fmFilters->bbOk); });
+    click(ed().sbFilter);
+    EXPECT_EQ(ed().lbBase->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(ed().SelectedBase(), 0);
+}
+
+TEST_F(DeckDocumentEditor, CountersNeverRunTogetherNorClip) {
+    ed().SetDeckLines({"    1200 [EM] - Ashen Crossing", "    1200 [EM] - Cindermaw",
+                       "    1200 [EM] - Cinder Volley", "SB: 1500 [EM] - Cindermaw"});
+    for (QLabel* value : {ed().lbMana, ed().lbCreatures, ed().lbSpells, ed().lbDecks, ed().lbSB}) {
+        SCOPED_TRACE(value->objectName().toStdString());
+        EXPECT_TRUE(value->text().endsWith(" cards"));
+        EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()),
+                  value->contentsRect().width())
+            << value->text().toStdString() << " at " << value->x() << " in "
+            << value->parentWidget()->width();
+        for (QLabel* caption : value->parentWidget()->findChildren<QLabel*>()) {
+            if (caption == value || caption->y() != value->y() || caption->x() > value->x())
+                continue;
+            EXPECT_LE(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()),
+                      value->x());
+        }
+    }
+}
+
+// F1 in a modal dialog brings a help window that belongs to the dialog, so that it takes the
+// mouse and keys while the dialog is up, and lies on the screen.
+TEST_F(DeckDocumentEditor, HelpFromAModalDialogCanBeUsedWhileTheDialogIsUp) {
+    QWidget* owner = nullptr;
+    QRect placed;
+    int scrolled = -1;
+    whenShown([&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClick(dialog, Qt::Key_F1);
+        THelpViewer& viewer = HelpViewer();
+        owner = viewer.parentWidget();
+        placed = viewer.frameGeometry();
+        // A key from the window system reaches the viewer: it is not blocked by the dialog.
+        viewer.Browser()->setFocus();
+        viewer.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&viewer));
+        QTest::keyClick(viewer.windowHandle(), Qt::Key_End);
+        scrolled = viewer.Browser()->verticalScrollBar()->value();
+        click(shell->fmFilters->BitBtn2);
+    });
+    click(ed().sbFilter);
+    EXPECT_EQ(owner, shell->fmFilters.data());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+    EXPECT_GT(scrolled, 0);
 }

@@ -3,6 +3,7 @@
 // back out as text.
 #include "core/UApplication.h"
 #include "deck/UDeckED.h"
+#include "tests/deckui/SaveChangesAnswer.h"
 #include "tests/testkit/TestKit.h"
 #include "widgets/UMessages.h"
 
@@ -31,6 +32,7 @@ struct DeckText : ::testing::Test {
     std::vector<TMessage> messages;
     QString textChoice;
     QString textFolder;
+    TSaveChangesAnswer saveChanges;
 
     void SetUp() override {
         const std::string dataDir = dir.File("data");
@@ -72,7 +74,7 @@ struct DeckText : ::testing::Test {
         QMenuBar* bar = ed().menuBar();
         QAction* file = nullptr;
         for (QAction* a : bar->actions())
-            if (a->text() == QStringLiteral("File"))
+            if (a->text() == QStringLiteral("&File"))
                 file = a;
         ASSERT_NE(file, nullptr);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
@@ -86,9 +88,11 @@ struct DeckText : ::testing::Test {
 } // namespace
 
 TEST_F(DeckText, TheFileMenuHoldsTheTextEntries) {
-    EXPECT_EQ(ed().ImportTextDeck1->text(), QStringLiteral("Import Text Deck..."));
-    EXPECT_EQ(ed().PasteDeck1->text(), QStringLiteral("Paste Deck"));
-    EXPECT_EQ(ed().CopyDeckAsText1->text(), QStringLiteral("Copy Deck as Text"));
+    // The captions as shown, their mnemonics aside.
+    const auto shown = [](QAction* a) { return a->text().remove(QLatin1Char('&')); };
+    EXPECT_EQ(shown(ed().ImportTextDeck1), QStringLiteral("Import Text Deck..."));
+    EXPECT_EQ(shown(ed().PasteDeck1), QStringLiteral("Paste Deck"));
+    EXPECT_EQ(shown(ed().CopyDeckAsText1), QStringLiteral("Copy Deck as Text"));
 }
 
 TEST_F(DeckText, APastedListBecomesTheDeckAndUnmatchedLinesAreNamed) {
@@ -136,7 +140,8 @@ TEST_F(DeckText, CopyAsTextAndPasteAgainGiveTheSameDeck) {
     WriteBytes(dir.File("Fen List.txt"), "4 Gull Herald\n2 Mend/Rend (SV)\nSideboard\n"
                                          "SB: 1 Orren Plateau\n3 Kelp Tangle (SV) 41\n");
     chooseFromFileMenu(ed().ImportTextDeck1);
-    EXPECT_EQ(textFolder, QString::fromStdString(dir.Path()));
+    // With no deck used yet, the import starts among the data folder's decks.
+    EXPECT_EQ(textFolder, QString::fromStdString(dir.File("data/decks")));
     EXPECT_EQ(ed().edDName->text(), QStringLiteral("Fen List"));
     const QStringList deck = deckLines();
     EXPECT_EQ(deck, (QStringList{"    4 [4E] - Gull Herald", "    2 [SV] - Mend/Rend",

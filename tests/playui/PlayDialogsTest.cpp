@@ -97,16 +97,19 @@ TEST_F(LoadDeck, OldEditionKeyIsRewrittenOnceInEachLineExceptBackslashLines) {
     WriteBytes(path, "    2 [PR] - Moss Vat\r\n"
                      "\\ PR stays in a note\r\n"
                      "    1 [PR] - PRowler Hound\r\n"
-                     "SB: 3 [SV] - Cinder Whelp\r\n");
+                     "SB: 3 [SV] - Cinder Whelp\r\n"
+                     "// PRIMARY plan\r\n");
     load(path);
+    // A comment is no card line: its "PR" stays.
     const std::vector<std::string> expected{"    2 [PY] - Moss Vat", "\\ PR stays in a note",
                                             "    1 [PY] - PRowler Hound",
-                                            "SB: 3 [SV] - Cinder Whelp"};
+                                            "SB: 3 [SV] - Cinder Whelp", "// PRIMARY plan"};
     EXPECT_EQ(listLines(dialog->lbP1), expected);
     EXPECT_EQ(PlayTestDecks().Player1Deck, expected);
     EXPECT_TRUE(PlayTestDecks().Player2Deck.empty());
     EXPECT_EQ(ReadBytes(path), "    2 [PY] - Moss Vat\r\n\\ PR stays in a note\r\n"
-                               "    1 [PY] - PRowler Hound\r\nSB: 3 [SV] - Cinder Whelp\r\n");
+                               "    1 [PY] - PRowler Hound\r\nSB: 3 [SV] - Cinder Whelp\r\n"
+                               "// PRIMARY plan\r\n");
     EXPECT_EQ(db.DeckDir, dir.Path());
     EXPECT_TRUE(messages.empty());
 }

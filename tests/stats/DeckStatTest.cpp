@@ -237,8 +237,11 @@ TEST_F(StatWindow, ClickingABarShowsTheColourSplitOfItsBucket) {
     EXPECT_TRUE(holdsColor(form->plManaColorCurv->Composed(), QColor(239, 150, 132)));
     EXPECT_FALSE(holdsColor(form->plManaColorCurv->Composed(), QColor(131, 171, 135)));
 
+    // Another deck: the title and the split of the old deck's bucket are gone.
     load("sample.dec");
     finishFades();
+    EXPECT_EQ(form->plLoc->text(), QStringLiteral("Локальная стоимость"));
+    EXPECT_FALSE(holdsColor(form->plManaColorCurv->Composed(), QColor(239, 150, 132)));
     QTest::mouseClick(form->plManaCurv, Qt::LeftButton, {}, QPoint(30, yOfBucket(265, 7)));
     EXPECT_EQ(form->plLoc->text(), QStringLiteral("Локальная стоимость - 7"));
     finishFades();
@@ -309,15 +312,54 @@ TEST_F(StatWindow, TypingACountChangesTheFiguresAndATooLargeOneIsRefused) {
     EXPECT_EQ(form->lbCreatureP->text(), "20%");
     ASSERT_TRUE(messages.empty());
 
-    QTest::keyClicks(editor, "0000000000"); // 2000000000 fits, 20000000000 does not
+    QTest::keyClicks(editor, "000000000"); // 2000000000 fits
+    EXPECT_EQ(form->Stats().Cards[0].Count, 2000000000);
+    EXPECT_EQ(form->lbCreature->text(), "2000000000 cards");
+    ASSERT_TRUE(messages.empty());
+    // 20000000000 does not: nothing is said while the editor is open.
+    QTest::keyClick(editor, '0');
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(editor->text(), "20000000000");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor closes through the event loop, then the row is checked.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 1000));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Kind, TMessageKind::Error);
     EXPECT_EQ(messages[0].Caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(messages[0].Text, "'20000000000' is not a valid integer value");
-    EXPECT_EQ(form->Stats().Cards[0].Count, 2000000000);
-    EXPECT_EQ(cell(0, 4), "2000000000");
-    EXPECT_EQ(editor->text(), "2000000000");
-    EXPECT_EQ(form->lbCreature->text(), "2000000000 cards");
+    // The row keeps the count it had before the edit.
+    EXPECT_EQ(form->Stats().Cards[0].Count, 4);
+    EXPECT_EQ(cell(0, 4), "4");
+    EXPECT_EQ(form->lbCreature->text(), "4 cards");
+}
+
+// A real message box (no answerer) shown for a huge count after the editor closed: the
+// window lives on and the row keeps its value.
+TEST_F(StatWindow, AHugeCountBoxComesAfterTheEditorClosed) {
+    load("bears.dec");
+    SetMessageAnswerer({});
+    QLineEdit* editor = startEdit(0, 4);
+    ASSERT_NE(editor, nullptr);
+    bool boxSeen = false;
+    bool editorGone = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxSeen = true;
+            editorGone = openEditor(form->sgDeck) == nullptr;
+            watcher.stop();
+            box->close();
+        }
+    });
+    // Watching from the first key: a box shown while the editor is open is seen too.
+    watcher.start();
+    QTest::keyClicks(editor, "99999999999999999999");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxSeen; }, 3000));
+    EXPECT_TRUE(editorGone);
+    EXPECT_EQ(form->Stats().Cards[0].Count, 4);
+    EXPECT_EQ(cell(0, 4), "4");
 }
 
 TEST_F(StatWindow, ShowingAnotherDeckRebuildsAndCrossFades) {
