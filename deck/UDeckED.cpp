@@ -18,6 +18,7 @@
 #include "maint/UAddPrice.h"
 #include "maint/UEditCard.h"
 #include "maint/UEditionED.h"
+#include "play/UNewTest.h"
 #include "render/URulesText.h"
 #include "widgets/UHelpViewer.h"
 #include "widgets/UKeywordMemo.h"
@@ -718,11 +719,6 @@ void TfmDeckED::mmErrataHotSpot(const QString& text) {
 }
 
 bool TfmDeckED::eventFilter(QObject* watched, QEvent* event) {
-    // The window previews keys: F1 opens the help wherever the focus is.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        sbHelpClick();
-        return true;
-    }
     if (watched == lbBase->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
