@@ -12,9 +12,10 @@
 
 namespace zandor {
 
-// The PNG quality handed to Qt's writer (0 packs hardest, 100 not at all). A face takes a
-// few milliseconds to draw; zlib's default level took about as long again to pack it, for
-// files only a few per cent smaller, so the writer packs at a fast level.
+// The PNG quality handed to Qt's writer (0 packs hardest, 100 not at all; 80 is zlib's
+// fastest level). Qt's default level took about seven times a face's drawing to save it, this
+// one about twice, for files a tenth larger; not packing at all still costs about one
+// drawing, since the writer filters every row, and makes files three times larger.
 inline constexpr int PngQuality = 80;
 
 struct TPictureBatch {
