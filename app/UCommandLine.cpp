@@ -90,12 +90,6 @@ std::string wordsText(const std::vector<std::string>& words) {
     return text;
 }
 
-// The arguments do not fit the command: what is wrong, then the command's usage.
-int misuse(const TCommand& command, const std::string& problem, std::ostream& err) {
-    err << "zandor: " << problem << "\n" << CommandHelp(command);
-    return ExitMisuse;
-}
-
 // Checks the options and the arguments against the declaration; empty when they fit.
 std::string argumentProblem(const TCommand& command, const TArguments& a, std::size_t arguments) {
     for (const std::string& name : a.Given)
@@ -189,8 +183,17 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return ExitMisuse;
     }
     const std::size_t arguments = a.Words.size() - command->Words.size();
+    TCardDatabase db;
+    TCommandRun run{
+        db,
+        {a.Words.begin() + static_cast<std::ptrdiff_t>(command->Words.size()), a.Words.end()},
+        a.Options,
+        out,
+        err,
+        command};
+    run.Options.erase("--data");
     if (const std::string problem = argumentProblem(*command, a, arguments); !problem.empty())
-        return misuse(*command, problem, err);
+        return run.Misuse(problem);
 
     // An installed program fills the user's data folder from its sample data on first start.
     if (data == a.Options.end()) {
@@ -199,16 +202,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (!problem.empty())
             err << "zandor: " << problem << "\n";
     }
-    TCardDatabase db;
     if (command->NeedsBase && !loadBase(db, dataDir, err))
         return ExitFailed;
-    TCommandRun run{
-        db,
-        {a.Words.begin() + static_cast<std::ptrdiff_t>(command->Words.size()), a.Words.end()},
-        a.Options,
-        out,
-        err};
-    run.Options.erase("--data");
     return command->Run(run);
 }
 

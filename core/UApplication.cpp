@@ -1,6 +1,7 @@
 #include "core/UApplication.h"
 
 #include "core/UCodePage.h"
+#include "core/UInstallPaths.h"
 #include "core/UMain.h"
 #include "deck/UCollectionED.h"
 #include "deck/UDeckED.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 
 namespace zandor {
@@ -35,6 +37,14 @@ TZandorShell::TZandorShell(TCardDatabase& db) : Db(db) {
 }
 
 bool TZandorShell::eventFilter(QObject* watched, QEvent* event) {
+    // F1 opens the help from whichever window has the focus.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            OpenHelp(static_cast<QWidget*>(watched)->window());
+            return true;
+        }
+    }
     // Hints stay up as long as the pointer rests on the control.
     if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
@@ -95,28 +105,31 @@ QString TZandorShell::ProgramDir() const {
 void TZandorShell::CreateWindows(bool showLauncher) {
     HelpFile.clear();
     // The launcher first: it becomes the main window and sets the help file.
-    fmMain = new TfmMain(*this);
+    fmMain = own<TfmMain>(*this);
     if (showLauncher) {
         fmMain->show();
         fmMain->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     // The deck editor fills its base list while it is made.
-    fmDeckED = new TfmDeckED(*this);
-    fmFilters = new TfmFilters(Db);
-    fmResult = new TfmResult;
-    fmFindCard = new TfmFindCard;
-    fmOptions = new TfmOptions(Db);
-    fmPrintProxy = new TfmPrintProxy(Db);
-    auto* loadDeck = new TfmLoadDeck(Db);
-    fmLoadDeck = loadDeck;
-    auto* play = new TfmPlay(Db, loadDeck);
-    play->SetFrameImages(FrameImages.get());
-    fmPlay = play;
-    fmStat = new TfmStat(Db);
-    fmRFComent = new TfmRFComent;
+    fmDeckED = own<TfmDeckED>(*this);
+    fmFilters = own<TfmFilters>(Db);
+    fmResult = own<TfmResult>();
+    fmFindCard = own<TfmFindCard>();
+    fmOptions = own<TfmOptions>(Db);
+    fmPrintProxy = own<TfmPrintProxy>(Db);
+    fmLoadDeck = own<TfmLoadDeck>(Db);
+    fmPlay = own<TfmPlay>(Db, fmLoadDeck.data());
+    fmPlay->SetFrameImages(FrameImages.get());
+    fmStat = own<TfmStat>(Db);
+    fmRFComent = own<TfmRFComent>();
+    connectWindows();
+}
+
+void TZandorShell::connectWindows() {
+    TfmDeckED* editor = fmDeckED;
+    TfmLoadDeck* loadDeck = fmLoadDeck;
     // The editor's statistics command shows its deck in the statistics window.
-    auto* editor = static_cast<TfmDeckED*>(fmDeckED.data());
     connect(editor, &TfmDeckED::StatisticsRequested, fmStat,
             [this](const std::vector<std::string>& lines) {
                 if (fmStat)
@@ -126,7 +139,7 @@ void TZandorShell::CreateWindows(bool showLauncher) {
     connect(editor, &TfmDeckED::ProxyLineRequested, fmPrintProxy,
             [this](const std::string& baseLine) {
                 if (fmPrintProxy)
-                    static_cast<TfmPrintProxy*>(fmPrintProxy.data())->AddToProxyList(baseLine);
+                    fmPrintProxy->AddToProxyList(baseLine);
             });
     // The play test: the editor's test command feeds the load deck dialog while it is up,
     // whose "Deck Edition" shows the editor modally; "X" on the table goes back.
@@ -141,22 +154,15 @@ void TZandorShell::CreateWindows(bool showLauncher) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         editor->setWindowModality(Qt::NonModal);
     };
-    connect(play, &TfmPlay::Closed, this, [this] { PlayTableClosed(); });
+    connect(fmPlay, &TfmPlay::Closed, this, [this] { PlayTableClosed(); });
 }
 
 void TZandorShell::DestroyWindows() {
     // Later windows go first, the launcher last, as they were made in the opposite order.
-    delete fmRFComent;
-    delete fmStat;
-    delete fmPlay;
-    delete fmPrintProxy;
-    delete fmOptions;
-    delete fmLoadDeck;
-    delete fmFindCard;
-    delete fmResult;
-    delete fmFilters;
-    delete fmDeckED;
-    delete fmMain;
+    while (!m_windows.empty()) {
+        delete m_windows.back();
+        m_windows.pop_back();
+    }
     FrameImages.reset();
 }
 
@@ -178,13 +184,13 @@ void TZandorShell::LauncherTestPlay() {
 }
 
 void TZandorShell::LauncherOptions() {
-    if (auto* options = qobject_cast<QDialog*>(fmOptions.data()))
-        options->exec();
+    if (fmOptions)
+        fmOptions->exec();
 }
 
 void TZandorShell::PrintProxies() {
     if (fmPrintProxy)
-        static_cast<TfmPrintProxy*>(fmPrintProxy.data())->PrintProxies();
+        fmPrintProxy->PrintProxies();
 }
 
 void TZandorShell::DeckEditorClosed() {
@@ -215,6 +221,8 @@ void TZandorShell::PlayTableClosed() {
 }
 
 void TZandorShell::OpenHelp(QWidget* from) {
+    if (HelpFile.isEmpty())
+        HelpFile = QString::fromStdString(HelpFilePath(Db.ProgramDir));
     OpenHelpContents(from, HelpFile);
 }
 

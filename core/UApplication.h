@@ -1,6 +1,6 @@
-// The application shell: owns the card database for the run, creates every window once in
-// its fixed order, and routes the user between the launcher, the deck editor and the play
-// table. Windows reach it through Shell().
+// The application shell: works on the card database for the run, owns every window (made
+// once in a fixed order), routes the user between the launcher, the deck editor and the play
+// table, and answers F1 and hints for all windows. Windows reach it through Shell().
 #pragma once
 
 #include "core/UCardDatabase.h"
@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace zandor {
 
@@ -20,6 +22,10 @@ class TfmDeckED;
 class TfmFilters;
 class TfmResult;
 class TfmFindCard;
+class TfmLoadDeck;
+class TfmOptions;
+class TfmPrintProxy;
+class TfmPlay;
 class TfmRFComent;
 class TfmStat;
 
@@ -39,23 +45,23 @@ public:
     // Tells the user of the start problems in one error box, when there are any.
     void SayStartProblems();
 
-    // The windows, in creation order; a window that this build does not have stays null
-    // and the commands that would show it do nothing.
+    // The windows, in creation order; null before CreateWindows and after DestroyWindows.
     QPointer<TfmMain> fmMain;
-    QPointer<QWidget> fmDeckED;
+    QPointer<TfmDeckED> fmDeckED;
     QPointer<TfmFilters> fmFilters;
     QPointer<TfmResult> fmResult;
     QPointer<TfmFindCard> fmFindCard;
-    QPointer<QWidget> fmLoadDeck;
-    QPointer<QWidget> fmOptions;
-    QPointer<QWidget> fmPrintProxy;
-    QPointer<QWidget> fmPlay;
+    QPointer<TfmLoadDeck> fmLoadDeck;
+    QPointer<TfmOptions> fmOptions;
+    QPointer<TfmPrintProxy> fmPrintProxy;
+    QPointer<TfmPlay> fmPlay;
     QPointer<TfmStat> fmStat;
     QPointer<TfmRFComent> fmRFComent;
 
     // Creates every window in its order; with showLauncher the launcher is shown and painted
     // as soon as it exists, so that the user sees it while the others are being made.
     void CreateWindows(bool showLauncher = false);
+    // Destroys the windows the shell made, the last made first.
     void DestroyWindows();
 
     // Navigation between the three main windows.
@@ -70,7 +76,8 @@ public:
     bool DeckEditorTestPlay();
     void PlayTableClosed();
 
-    // Opens the contents of the help file.
+    // Opens the contents of the help file (the program's own when none is set); F1 in any
+    // window comes here.
     void OpenHelp(QWidget* from);
 
     QString ProgramDir() const;
@@ -84,6 +91,17 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Wires the windows to each other once they all exist.
+    void connectWindows();
+    // Makes a window the shell owns; DestroyWindows deletes them in the opposite order.
+    template <class TWindow, class... TArguments> TWindow* own(TArguments&&... arguments) {
+        auto* window = new TWindow(std::forward<TArguments>(arguments)...);
+        m_windows.emplace_back(window);
+        return window;
+    }
+    std::vector<QPointer<QWidget>> m_windows;
 };
 
 TZandorShell& Shell();

@@ -129,6 +129,13 @@ TCommandOption RepeatedOption(std::string name, std::string value, std::string h
     return {std::move(name), std::move(value), std::move(help), false, true};
 }
 
+int TCommandRun::Misuse(const std::string& problem) const {
+    Err << "zandor: " << problem << "\n";
+    if (Command)
+        Err << CommandHelp(*Command);
+    return ExitMisuse;
+}
+
 const std::vector<TCommandOption>& GlobalOptions() {
     static const std::vector<TCommandOption> options{
         {"--data", "DIR", "the data folder", false, false},

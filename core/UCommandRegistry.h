@@ -21,6 +21,8 @@ inline constexpr int ExitFailed = 1;
 inline constexpr int ExitMisuse = 2;            // a mistake in the arguments; nothing was done
 inline constexpr int ExitPictureIncomplete = 3; // a picture written without its art or frame
 
+struct TCommand;
+
 struct TCommandOption {
     std::string Name{};  // "--edition"
     std::string Value{}; // what the value is, "CODE"; empty for a flag
@@ -37,6 +39,7 @@ struct TCommandRun {
     std::map<std::string, std::string> Options; // "--edition" -> "CODE"; a flag -> ""
     std::ostream& Out;
     std::ostream& Err;
+    const TCommand* Command = nullptr; // the declaration being run
 
     bool Has(const std::string& option) const { return Options.count(option) > 0; }
     // The option's value; empty when it was not given.
@@ -44,6 +47,9 @@ struct TCommandRun {
     std::optional<std::string> OptionalValue(const std::string& option) const;
     // Every value of a repeated option.
     std::vector<std::string> Values(const std::string& option) const;
+    // A mistake the declaration cannot see: says the problem and the command's usage on Err
+    // and gives ExitMisuse.
+    int Misuse(const std::string& problem) const;
 };
 
 inline constexpr std::size_t AnyNumber = std::numeric_limits<std::size_t>::max();

@@ -154,14 +154,6 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void TfmMain::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        m_shell.OpenHelp(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void TfmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     emit m_shell.ProgramEnding();

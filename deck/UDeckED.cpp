@@ -19,6 +19,7 @@
 #include "maint/UAddPrice.h"
 #include "maint/UEditCard.h"
 #include "maint/UEditionED.h"
+#include "play/UNewTest.h"
 #include "render/URulesText.h"
 #include "stats/UDeckVisualView.h"
 #include "stats/USampleHandWindow.h"
@@ -870,11 +871,6 @@ bool TfmDeckED::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         return false;
-    }
-    // The window previews keys: F1 opens the help wherever the focus is.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        sbHelpClick();
-        return true;
     }
     if (watched == lbBase->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

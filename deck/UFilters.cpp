@@ -140,14 +140,6 @@ void TfmFilters::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TfmFilters::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TfmFilters::LoadFromSettings() {
     m_model.Load(m_db.Settings);
     refresh();

@@ -124,12 +124,4 @@ void TfmFindCard::reject() {
     QDialog::reject();
 }
 
-void TfmFindCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 } // namespace zandor

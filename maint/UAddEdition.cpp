@@ -105,14 +105,6 @@ void TfmAddEdition::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TfmAddEdition::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TfmAddEdition::bbPathClick() {
     const QString chosen = ChooseSpoiler ? ChooseSpoiler(this) : QString();
     stPath->setText(!chosen.isEmpty() && QFileInfo(chosen).isFile() ? chosen : QString());

@@ -61,14 +61,6 @@ TfmEditCard::TfmEditCard(TCardDatabase& db, QWidget* parent) : QDialog(parent), 
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfmEditCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TfmEditCard::Fill(const TZandorCard& card) {
     const TCardEditInput input = EditInputOf(card);
     const std::pair<QLineEdit*, const std::string*> boxes[] = {

@@ -44,9 +44,6 @@ public:
     // the card. The new base line when the card was saved, nothing otherwise.
     std::optional<std::string> EditBaseLine(const std::string& baseLine);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void bbOkClick();
     TCardDatabase& m_db;

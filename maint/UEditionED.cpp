@@ -72,14 +72,6 @@ void TfmEditionED::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-void TfmEditionED::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TfmEditionED::RefreshEditionList() {
     const int row = lbEditionED->currentRow();
     lbEditionED->clear();

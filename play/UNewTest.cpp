@@ -189,12 +189,4 @@ void TfmLoadDeck::ReceiveEditorDeck(const std::vector<std::string>& lines) {
     fillList(ActiveList(), lines);
 }
 
-void TfmLoadDeck::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 } // namespace zandor

@@ -106,12 +106,4 @@ void TfmSideBoard::sbTradeClick() {
     sgSB->setCurrentCell(sbRow, 0);
 }
 
-void TfmSideBoard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 } // namespace zandor

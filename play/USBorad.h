@@ -25,9 +25,6 @@ public:
     TSideboardRows Rows() const;
 
     void sbTradeClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace zandor

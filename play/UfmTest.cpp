@@ -397,14 +397,6 @@ void TfmPlay::hideEvent(QHideEvent* event) {
         FullRedraw();
 }
 
-void TfmPlay::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void TfmPlay::SpeedButton1Click() {
     hide();
     emit Closed();

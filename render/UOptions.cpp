@@ -119,14 +119,6 @@ void TfmOptions::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TfmOptions::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TfmOptions::dePicBrowseClick() {
     if (!FolderDialog)
         return;

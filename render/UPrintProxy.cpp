@@ -194,14 +194,6 @@ void TfmPrintProxy::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TfmPrintProxy::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TfmPrintProxy::fitWidth() {
     setFixedSize(baseWidth + (plPreview->isVisible() ? previewPane : 0), windowHeight);
 }

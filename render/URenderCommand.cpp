@@ -4,6 +4,7 @@
 #include "render/UCardFace.h"
 #include "render/UFonts.h"
 #include "render/UImageLists.h"
+#include "render/URenderBatch.h"
 #include "render/URulesText.h"
 
 #include "core/UTextFile.h"
@@ -86,7 +87,7 @@ int RunRenderCommand(const TCardDatabase& db, const std::string& name, const std
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!face.save(&buffer, "PNG")) {
+    if (!face.save(&buffer, "PNG", PngQuality)) {
         err << "zandor: cannot encode the picture as PNG\n";
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "render/URenderCommandList.h"
 
 #include "render/UProxyCommand.h"
+#include "render/URenderBatch.h"
 #include "render/URenderCommand.h"
 #include "render/UTileCommand.h"
 #include "stats/UDeckImage.h"
@@ -9,7 +10,37 @@ namespace zandor {
 
 namespace {
 
+// Several cards, a list or an output folder make a batch: one picture per card in the folder.
+bool isBatch(const TCommandRun& run) {
+    return run.Arguments.size() > 1 || run.Has("--list") || run.Has("--out-dir");
+}
+
+// The checks a batch needs beyond the declaration; empty when it is sound.
+std::string batchProblem(const TCommandRun& run, const char* command) {
+    const std::string name = command;
+    if (run.Arguments.empty() && !run.Has("--list"))
+        return name + " needs a card name, several, or --list FILE";
+    if (!isBatch(run))
+        return {};
+    if (run.Has("--out"))
+        return name + " writes several cards with --out-dir DIR, not --out";
+    if (!run.Has("--out-dir"))
+        return name + " needs --out-dir DIR for several cards";
+    return {};
+}
+
+TPictureBatch batchOf(const TCommandRun& run) {
+    return {run.Arguments, run.Value("--edition"), run.Value("--list"), run.Value("--out-dir")};
+}
+
 int render(TCommandRun& run) {
+    if (const std::string problem = batchProblem(run, "render"); !problem.empty())
+        return run.Misuse(problem);
+    if (isBatch(run) && run.Has("--proxy"))
+        return run.Misuse("render draws one proxy at a time: --proxy takes one card and --out");
+    if (isBatch(run))
+        return RunRenderBatchCommand(run.Db, batchOf(run), run.Value("--stretch"), run.Out,
+                                     run.Err);
     if (run.Has("--proxy"))
         return RunProxyRenderCommand(run.Db, run.Arguments[0], run.Value("--edition"),
                                      run.Value("--proxy"), run.Has("--base"), run.Has("--no-art"),
@@ -19,13 +50,17 @@ int render(TCommandRun& run) {
 }
 
 int tile(TCommandRun& run) {
+    if (const std::string problem = batchProblem(run, "tile"); !problem.empty())
+        return run.Misuse(problem);
     TTileCommand command;
-    command.Name = run.Arguments[0];
     command.Edition = run.Value("--edition");
     command.Tapped = run.Has("--tapped");
     command.FaceDown = run.Has("--face-down");
     command.Counters = run.Value("--counters");
     command.Keywords = run.Value("--keywords");
+    if (isBatch(run))
+        return RunTileBatchCommand(run.Db, batchOf(run), command, run.Out, run.Err);
+    command.Name = run.Arguments[0];
     command.OutFile = run.Value("--out");
     return RunTileCommand(run.Db, command, run.Out, run.Err);
 }
@@ -58,10 +93,13 @@ std::vector<TCommand> RenderCommandList() {
          .Misuse = "deck image needs one deck file and --out FILE.png",
          .Run = RunDeckImageCommand},
         {.Words = {"render"},
-         .Arguments = "NAME",
-         .MinArguments = 1,
-         .MaxArguments = 1,
+         .Arguments = "NAME ...",
+         .MinArguments = 0,
+         .MaxArguments = AnyNumber,
          .Options = {ValueOption("--out", "FILE.png", "the picture to write"),
+                     ValueOption("--out-dir", "DIR",
+                                 "one picture per card there, EDITION/NAME.png after its art"),
+                     ValueOption("--list", "FILE", "the cards of a .dec deck or of base lines"),
                      ValueOption("--edition", "CODE", "the card of that edition"),
                      ValueOption("--stretch", "METHOD",
                                  "how the art is scaled: standart, box or lanczos3"),
@@ -69,21 +107,22 @@ std::vector<TCommand> RenderCommandList() {
                      FlagOption("--base", "the proxy with the base line"),
                      FlagOption("--no-art", "the proxy without its art"),
                      FlagOption("--border", "the proxy with a border")},
-         .Help = "draw the card face, or its proxy with --proxy",
-         .Misuse = "render needs one card name (quote names with blanks)",
+         .Help = "draw card faces, or one card's proxy with --proxy",
          .Run = render},
         {.Words = {"tile"},
-         .Arguments = "NAME",
-         .MinArguments = 1,
-         .MaxArguments = 1,
+         .Arguments = "NAME ...",
+         .MinArguments = 0,
+         .MaxArguments = AnyNumber,
          .Options = {ValueOption("--out", "FILE.png", "the picture to write"),
+                     ValueOption("--out-dir", "DIR",
+                                 "one picture per card there, EDITION/NAME.png after its art"),
+                     ValueOption("--list", "FILE", "the cards of a .dec deck or of base lines"),
                      ValueOption("--edition", "CODE", "the card of that edition"),
                      FlagOption("--tapped", "the card turned sideways"),
                      FlagOption("--face-down", "the card's back"),
                      ValueOption("--counters", "N", "the counters on the card"),
                      ValueOption("--keywords", "TEXT", "the keywords shown on the card")},
-         .Help = "draw the table tile",
-         .Misuse = "tile needs one card name (quote names with blanks)",
+         .Help = "draw table tiles",
          .Run = tile},
         {.Words = {"proxies"},
          .Arguments = "LIST",

@@ -439,14 +439,6 @@ bool TfmStat::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void TfmStat::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && HasShell()) {
-        Shell().OpenHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TfmStat::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

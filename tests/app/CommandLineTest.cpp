@@ -2,6 +2,9 @@
 #include "core/UCard.h"
 #include "tests/testkit/TestKit.h"
 
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -274,6 +277,13 @@ TEST_F(Cli, MistakesInTheCommandWordsExitTwo) {
         {{"deck"}, "deck needs one of:"},
         {{"deck", "shuffle", "x.dec"}, "deck needs one of:"},
         {{"edition", "remove", "GL"}, "edition needs one of: add delete list"},
+        {{"render"}, "render needs a card name, several, or --list FILE"},
+        {{"render", "a", "b", "--out", "x.png"}, "render writes several cards with --out-dir"},
+        {{"render", "a", "b"}, "render needs --out-dir DIR for several cards"},
+        {{"render", "a", "--list", "x.txt", "--proxy", "8x8", "--out-dir", "d"},
+         "render draws one proxy at a time"},
+        {{"tile", "--tapped"}, "Usage: zandor tile"},
+        {{"tile", "a", "--list", "x.txt", "--out", "x.png"}, "tile writes several cards"},
         {{"frobnicate"}, "unknown command \"frobnicate\""},
         {{"--frobnicate"}, "unknown option \"--frobnicate\""},
         {{}, "Usage: zandor [--data DIR] COMMAND"},
@@ -285,4 +295,62 @@ TEST_F(Cli, MistakesInTheCommandWordsExitTwo) {
         EXPECT_EQ(out.str(), "") << joined(c.Args);
         EXPECT_NE(err.str().find(c.Says), std::string::npos) << joined(c.Args) << "\n" << err.str();
     }
+}
+
+// Several faces in one run: each card once, in a folder per edition under its art file's
+// name; a name that finds nothing fails the run without stopping it.
+TEST(CliSample, RenderAndTileWriteManyCardsIntoAFolder) {
+    TTempDir dir;
+    CopySampleData(dir.Path());
+    const auto run = [&](std::vector<std::string> args, std::string& text, std::string& errors) {
+        std::ostringstream out, err;
+        args.insert(args.begin(), {"--data", dir.Path()});
+        const int code = RunCommandLine(args, out, err);
+        text = out.str();
+        errors = err.str();
+        return code;
+    };
+    WriteBytes(dir.File("list.txt"), "[SV] - Anchor Chain\n\n[4E] - Anchor Chain\n"
+                                     "[EM] - Ashen Crossing\n");
+    std::string text, errors;
+    EXPECT_EQ(run({"render", "Ashen Crossing", "Gull Herald", "--list", dir.File("list.txt"),
+                   "--out-dir", dir.File("faces")},
+                  text, errors),
+              0)
+        << errors;
+    const std::vector<std::string> written{
+        dir.File("faces") + "/EM/Ashen Crossing.png", dir.File("faces") + "/4E/Gull Herald.png",
+        dir.File("faces") + "/SV/Anchor Chain.png", dir.File("faces") + "/4E/Anchor Chain.png"};
+    std::string expected;
+    for (const std::string& path : written)
+        expected += path + "\n";
+    EXPECT_EQ(text, expected); // Ashen Crossing, named and listed, is drawn once
+    for (const std::string& path : written) {
+        const QImage face(QString::fromStdString(path));
+        EXPECT_EQ(face.size(), QSize(210, 300)) << path;
+    }
+    EXPECT_EQ(errors, "");
+
+    EXPECT_EQ(run({"render", "Nowhere Hound", "Gull Herald", "--out-dir", dir.File("more")}, text,
+                  errors),
+              1);
+    EXPECT_NE(errors.find("no card \"Nowhere Hound\""), std::string::npos) << errors;
+    EXPECT_EQ(text, dir.File("more") + "/4E/Gull Herald.png\n");
+
+    // Without a frame file every face is still written, and the run says it is incomplete.
+    std::filesystem::remove(dir.File("w.jpg"));
+    EXPECT_EQ(
+        run({"render", "Gull Herald", "Anchor Chain", "--out-dir", dir.File("bare")}, text, errors),
+        3);
+    EXPECT_NE(errors.find("the faces are drawn without a frame"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+
+    ASSERT_EQ(run({"tile", "Gull Herald", "--tapped", "--list", dir.File("list.txt"), "--out-dir",
+                   dir.File("tiles")},
+                  text, errors),
+              0)
+        << errors;
+    const QImage tile(QString::fromStdString(dir.File("tiles") + "/SV/Anchor Chain.png"));
+    EXPECT_EQ(tile.size(), QSize(100, 100));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
 }

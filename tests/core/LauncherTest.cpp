@@ -1,15 +1,29 @@
 #include "core/UApplication.h"
 #include "core/UMain.h"
+#include "deck/UDeckED.h"
+#include "deck/UFilters.h"
+#include "deck/UFindCard.h"
+#include "deck/UResult.h"
+#include "deck/UViewBIGComment.h"
+#include "play/UNewTest.h"
+#include "play/UfmTest.h"
 #include "render/UImageLists.h"
+#include "render/UOptions.h"
+#include "render/UPrintProxy.h"
+#include "stats/UDeckStat.h"
+#include "tests/testkit/ShellFixture.h"
 #include "tests/testkit/TestKit.h"
 #include "widgets/UHelpViewer.h"
 #include "widgets/UMessages.h"
 #include "widgets/UPictureButton.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -119,13 +133,9 @@ TEST_F(Launcher, TestPlayOpensTheTableWhichNamesItsMissingPilePicturesOnce) {
 }
 
 TEST_F(Launcher, RoutesBetweenTheLauncherTheEditorAndThePlayTable) {
-    // Plain windows stand in for the editor and the table; the routing is the shell's.
-    delete shell->fmDeckED; // the real editor makes way for the stand-in
-    auto* editor = new QWidget;
-    auto* table = new QWidget;
-    shell->fmDeckED = editor;
-    delete shell->fmPlay; // the real table makes way for the stand-in
-    shell->fmPlay = table;
+    // The real editor and table, over the empty base; the routing is the shell's.
+    QWidget* editor = shell->fmDeckED.data();
+    QWidget* table = shell->fmPlay.data();
 
     QTest::mouseClick(main().iabDeckED, Qt::LeftButton);
     EXPECT_TRUE(editor->isVisible());
@@ -306,4 +316,69 @@ TEST(HelpFile, AHelpFileThatIsNoRegularFileIsRefusedWithTheReason) {
         EXPECT_TRUE(error.contains(QString::fromUtf8(reason))) << error.toStdString();
         EXPECT_FALSE(HelpViewer().isVisible());
     }
+}
+
+namespace {
+
+struct WholeShell : TShellFixture {};
+
+} // namespace
+
+// F1 is answered once, by the shell, for every window: those it owns, and any other window
+// of the program (a dialog made on the spot stands for them), wherever the focus is.
+TEST_F(WholeShell, F1OpensTheHelpFromEveryWindow) {
+    QDialog other;
+    auto* field = new QLineEdit(&other);
+    const std::pair<const char*, QWidget*> windows[] = {
+        {"fmMain", shell->fmMain.data()},
+        {"fmDeckED", shell->fmDeckED.data()},
+        {"fmFilters", shell->fmFilters.data()},
+        {"fmResult", shell->fmResult.data()},
+        {"fmFindCard", shell->fmFindCard.data()},
+        {"fmOptions", shell->fmOptions.data()},
+        {"fmPrintProxy", shell->fmPrintProxy.data()},
+        {"fmLoadDeck", shell->fmLoadDeck.data()},
+        {"fmPlay", shell->fmPlay.data()},
+        {"fmStat", shell->fmStat.data()},
+        {"fmRFComent", shell->fmRFComent.data()},
+        {"a dialog of its own", &other},
+    };
+    for (const auto& [name, window] : windows) {
+        ASSERT_NE(window, nullptr) << name;
+        HelpViewer().hide();
+        window->show();
+        QWidget* focus = window == &other ? field : window;
+        QTest::keyClick(focus, Qt::Key_F1);
+        EXPECT_TRUE(HelpViewer().isVisible()) << name;
+        EXPECT_TRUE(messages.empty()) << name;
+        window->hide();
+    }
+    // Other keys pass, and F1 with a modifier is not the help key.
+    HelpViewer().hide();
+    other.show();
+    QTest::keyClick(field, Qt::Key_A);
+    QTest::keyClick(field, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), "a");
+    EXPECT_FALSE(HelpViewer().isVisible());
+}
+
+// The shell owns its windows: it makes each once and deletes them all, the launcher last.
+TEST_F(WholeShell, DestroyingTheWindowsDeletesEveryOneTheShellMade) {
+    std::vector<QPointer<QWidget>> windows{
+        shell->fmMain.data(),       shell->fmDeckED.data(),   shell->fmFilters.data(),
+        shell->fmResult.data(),     shell->fmFindCard.data(), shell->fmOptions.data(),
+        shell->fmPrintProxy.data(), shell->fmLoadDeck.data(), shell->fmPlay.data(),
+        shell->fmStat.data(),       shell->fmRFComent.data()};
+    // Each window notes its place in the creation order as it goes.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        ASSERT_FALSE(windows[i].isNull()) << i;
+        QObject::connect(windows[i], &QObject::destroyed, [&order, i] { order.push_back(i); });
+    }
+    shell->DestroyWindows();
+    for (const QPointer<QWidget>& window : windows)
+        EXPECT_TRUE(window.isNull());
+    const std::vector<std::size_t> lastMadeFirst{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    EXPECT_EQ(order, lastMadeFirst);
+    EXPECT_EQ(shell->FrameImages, nullptr);
 }

@@ -10,8 +10,11 @@
 #include "deck/UFilters.h"
 #include "deck/UFindCard.h"
 #include "deck/UResult.h"
+#include "play/UNewTest.h"
+#include "play/UfmTest.h"
 #include "stats/UDeckStat.h"
 #include "tests/deckui/SaveChangesAnswer.h"
+#include "tests/testkit/ShellFixture.h"
 #include "tests/testkit/TestKit.h"
 #include "widgets/UHelpViewer.h"
 #include "widgets/UKeywordMemo.h"
@@ -70,13 +73,7 @@ void whenShown(std::function<void()> user) {
     QTimer::singleShot(0, std::move(user));
 }
 
-struct DeckEditor : ::testing::Test {
-    TTempDir dir;
-    std::string dataDir;
-    TCardDatabase db;
-    std::unique_ptr<TZandorShell> shell;
-    std::vector<TMessage> messages;
-    bool answer = true;
+struct DeckEditor : TShellFixture {
     QString saveChoice;
     QString openChoice;
     int saveDialogs = 0;
@@ -86,23 +83,14 @@ struct DeckEditor : ::testing::Test {
     TSaveChangesAnswer saveChanges;
 
     void SetUp() override {
-        dataDir = dir.File("data");
-        std::filesystem::create_directories(dataDir);
-        CopySampleData(dataDir);
-        std::filesystem::create_directories(dir.File("help"));
-        std::filesystem::copy_file(std::string(ZANDOR_SOURCE_DIR) + "/help/mRuleE.hlp",
-                                   dir.File("help/mRuleE.hlp"));
-        SetMessageAnswerer([this](const TMessage& m) {
-            messages.push_back(m);
-            return answer;
-        });
-        start();
+        TShellFixture::SetUp();
+        showEditor();
     }
     void start() {
-        LoadCardDatabase(db, dir.Path(), dataDir);
-        db.DeckDir = dir.Path();
-        shell = std::make_unique<TZandorShell>(db);
-        shell->CreateWindows();
+        StartShell();
+        showEditor();
+    }
+    void showEditor() {
         ed().FileDialogs.Save = [this](QWidget*, const QString& folder, const QString& proposed) {
             ++saveDialogs;
             saveFolder = folder;
@@ -115,12 +103,6 @@ struct DeckEditor : ::testing::Test {
         };
         ed().show();
     }
-    void TearDown() override {
-        shell.reset();
-        SetMessageAnswerer({});
-        HelpViewer().hide();
-    }
-    TfmDeckED& ed() { return *static_cast<TfmDeckED*>(shell->fmDeckED.data()); }
 
     QStringList baseLines() {
         QStringList lines;
@@ -677,9 +659,7 @@ TEST_F(DeckEditor, TestPlayAndClosingRouteThroughTheShell) {
     ASSERT_EQ(statistics.count(), 1);
     EXPECT_EQ(statistics[0][0].value<std::vector<std::string>>(),
               std::vector<std::string>({"    1 [EM] - Cindermaw"}));
-    auto* table = new QWidget;
-    delete shell->fmPlay; // the real table makes way for the stand-in
-    shell->fmPlay = table;
+    QWidget* table = shell->fmPlay.data();
     click(ed().sbTest);
     EXPECT_TRUE(table->isVisible());
     EXPECT_FALSE(ed().isVisible());
@@ -691,9 +671,7 @@ TEST_F(DeckEditor, TestPlayAndClosingRouteThroughTheShell) {
     EXPECT_EQ(deckLines(), QStringList({"    1 [EM] - Cindermaw"}));
 
     // Opened from the load deck dialog, the deck goes back to it instead.
-    auto* loadDeck = new QWidget;
-    delete shell->fmLoadDeck; // and the real load deck dialog
-    shell->fmLoadDeck = loadDeck;
+    QWidget* loadDeck = shell->fmLoadDeck.data();
     loadDeck->show();
     PlayTestDecks().Player1Deck.clear();
     QSignalSpy returned(&ed(), &TfmDeckED::DeckForLoadDialog);
@@ -710,8 +688,6 @@ TEST_F(DeckEditor, TestPlayAndClosingRouteThroughTheShell) {
     EXPECT_FALSE(ed().isVisible());
     EXPECT_TRUE(shell->fmMain->isVisible());
     EXPECT_EQ(db.PlayOrigin, "Main");
-    delete table;
-    delete loadDeck;
 }
 
 TEST_F(DeckEditor, LookBaseTogglesEditCardAndThePopUpEntry) {

@@ -4,6 +4,7 @@
 #include "core/UApplication.h"
 #include "deck/UDeckED.h"
 #include "tests/deckui/SaveChangesAnswer.h"
+#include "tests/testkit/ShellFixture.h"
 #include "tests/testkit/TestKit.h"
 #include "widgets/UMessages.h"
 
@@ -25,27 +26,13 @@ using namespace zandor::test;
 
 namespace {
 
-struct DeckText : ::testing::Test {
-    TTempDir dir;
-    TCardDatabase db;
-    std::unique_ptr<TZandorShell> shell;
-    std::vector<TMessage> messages;
+struct DeckText : TShellFixture {
     QString textChoice;
     QString textFolder;
     TSaveChangesAnswer saveChanges;
 
     void SetUp() override {
-        const std::string dataDir = dir.File("data");
-        std::filesystem::create_directories(dataDir);
-        CopySampleData(dataDir);
-        SetMessageAnswerer([this](const TMessage& m) {
-            messages.push_back(m);
-            return true;
-        });
-        LoadCardDatabase(db, dir.Path(), dataDir);
-        db.DeckDir = dir.Path();
-        shell = std::make_unique<TZandorShell>(db);
-        shell->CreateWindows();
+        TShellFixture::SetUp();
         ed().FileDialogs.OpenText = [this](QWidget*, const QString& folder) {
             textFolder = folder;
             return textChoice;
@@ -53,11 +40,6 @@ struct DeckText : ::testing::Test {
         ed().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed()));
     }
-    void TearDown() override {
-        shell.reset();
-        SetMessageAnswerer({});
-    }
-    TfmDeckED& ed() { return *static_cast<TfmDeckED*>(shell->fmDeckED.data()); }
 
     QStringList deckLines() {
         QStringList lines;

@@ -7,6 +7,7 @@
 #include "maint/UAddCardRull.h"
 #include "maint/UAddPrice.h"
 #include "tests/maint/MaintTestKit.h"
+#include "tests/testkit/ShellFixture.h"
 #include "widgets/UKeywordMemo.h"
 #include "widgets/UMessages.h"
 
@@ -27,31 +28,11 @@ using namespace zandor::test;
 
 namespace {
 
-struct DeckEditorMaintenance : ::testing::Test {
-    TTempDir dir;
-    std::string dataDir;
-    TCardDatabase db;
-    std::unique_ptr<TZandorShell> shell;
-    std::vector<TMessage> messages;
-
+struct DeckEditorMaintenance : TShellFixture {
     void SetUp() override {
-        dataDir = dir.File("data");
-        std::filesystem::create_directories(dataDir);
-        CopySampleData(dataDir);
-        SetMessageAnswerer([this](const TMessage& m) {
-            messages.push_back(m);
-            return true;
-        });
-        LoadCardDatabase(db, dir.Path(), dataDir);
-        shell = std::make_unique<TZandorShell>(db);
-        shell->CreateWindows();
+        TShellFixture::SetUp();
         ed().show();
     }
-    void TearDown() override {
-        shell.reset();
-        SetMessageAnswerer({});
-    }
-    TfmDeckED& ed() { return *static_cast<TfmDeckED*>(shell->fmDeckED.data()); }
     void clickBase(const std::string& line) {
         const auto& lines = ed().BaseList().Lines();
         const auto found = std::find(lines.begin(), lines.end(), line);

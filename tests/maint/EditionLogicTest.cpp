@@ -180,53 +180,8 @@ TEST(Spoiler, ThreeCardsBecomeThreeRecords) {
     EXPECT_FALSE(spoiler.HasProgramSection);
 }
 
-TEST(Spoiler, ColourWordsInListOrder) {
-    const struct {
-        const char* line;
-        const char* code;
-    } cases[] = {
-        {"Card Color:   Multi (White/Blue)", "Gld"},
-        {"Card Color:   Black", "B"},
-        {"Card Color:   Gold", "Gol"},
-        {"Card Color:   White", "W"},
-        {"Card Color:   Blue", "U"},
-        {"Card Color:   Red", "R"},
-        {"Card Color:   Green", "G"},
-        {"Card Color:   Artifact", "Art"},
-        {"Card Color:   Land", "Lnd"},
-        {"Card Color:   n/a", "Lnd"},
-        {"Card Color:   Red/Green", "R"},
-        {"Card Color:   Green/Red", "R"},
-        {"Card Color:   white", "whi"},
-        {"Card Color:", ""},
-    };
-    for (const auto& c : cases) {
-        const TSpoiler spoiler =
-            ParseSpoiler({"Card Title: Test Card", c.line}, TSpoilerKeys{}, "TM");
-        ASSERT_EQ(spoiler.Cards.size(), 1u) << c.line;
-        EXPECT_EQ(spoiler.Cards[0].Color, c.code) << c.line;
-    }
-}
-
-TEST(Spoiler, RarityAndPowerToughness) {
-    const struct {
-        const char* line;
-        const char* rarity;
-        const char* pt;
-    } cases[] = {
-        {"Rarity:       Rare", "R", ""},   {"Rarity:       Uncommon", "U", ""},
-        {"Rarity:       Common", "C", ""}, {"Rarity:       Special", "S", ""},
-        {"Rarity:       ", "", ""},        {"Pow/Tgh:      n/a", "", ""},
-        {"Pow/Tgh:      */2", "", "*/2"},  {"Pow/Tgh:      2/2 n/a", "", "2/2 n/a"},
-    };
-    for (const auto& c : cases) {
-        const TSpoiler spoiler =
-            ParseSpoiler({"Card Title: Test Card", c.line}, TSpoilerKeys{}, "TM");
-        ASSERT_EQ(spoiler.Cards.size(), 1u) << c.line;
-        EXPECT_EQ(spoiler.Cards[0].Rarity, c.rarity) << c.line;
-        EXPECT_EQ(spoiler.Cards[0].PT, c.pt) << c.line;
-    }
-}
+// Colour words, rarities and power/toughness are read against the golden folder
+// tests/fixtures/spoiler.
 
 TEST(Spoiler, ChangedKeysLongEditionsAndNoTitles) {
     TSpoilerKeys keys;

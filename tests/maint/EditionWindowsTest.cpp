@@ -12,6 +12,7 @@
 #include "maint/UEditionED.h"
 #include "render/UCardFace.h"
 #include "render/UProxyFace.h"
+#include "tests/testkit/ShellFixture.h"
 #include "tests/testkit/TestKit.h"
 #include "widgets/UKeywordMemo.h"
 #include "widgets/UMessages.h"
@@ -62,32 +63,11 @@ void retype(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
-struct MaintWindows : ::testing::Test {
-    TTempDir dir;
-    std::string dataDir;
-    TCardDatabase db;
-    std::unique_ptr<TZandorShell> shell;
-    std::vector<TMessage> messages;
-    bool answer = true;
-
+struct MaintWindows : TShellFixture {
     void SetUp() override {
-        dataDir = dir.File("data");
-        std::filesystem::create_directories(dataDir);
-        CopySampleData(dataDir);
-        SetMessageAnswerer([this](const TMessage& m) {
-            messages.push_back(m);
-            return answer;
-        });
-        LoadCardDatabase(db, dir.Path(), dataDir);
-        shell = std::make_unique<TZandorShell>(db);
-        shell->CreateWindows();
+        TShellFixture::SetUp();
         ed().show();
     }
-    void TearDown() override {
-        shell.reset();
-        SetMessageAnswerer({});
-    }
-    TfmDeckED& ed() { return *static_cast<TfmDeckED*>(shell->fmDeckED.data()); }
     std::string file(const std::string& name) { return ReadBytes(dataDir + "/" + name); }
 
     QStringList baseLines() {

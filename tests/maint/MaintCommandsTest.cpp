@@ -97,9 +97,10 @@ TEST_F(Commands, PricesFailures) {
         {{"prices", "download"}, 1, "PriceHost"},
         {{"prices", "download", "--url", server.Host().toStdString()}, 1, "404"},
         {{"prices", "update", file("no-such-list.txt")}, 1, "cannot read"},
-        {{"prices", "update"}, 1, "update FILE"},
-        {{"prices", "fetch", "x"}, 1, "update FILE"},
-        {{"rulings", "check"}, 1, "check FILE"},
+        // Mistakes in the arguments end with 2, as for every command, and show the usage.
+        {{"prices", "update"}, 2, "update FILE"},
+        {{"prices", "fetch", "x"}, 2, "update FILE"},
+        {{"rulings", "check"}, 2, "check FILE"},
         {{"rulings", "check", file("no-such-file.txt")}, 1, "cannot read"},
     };
     for (const Case& c : cases) {

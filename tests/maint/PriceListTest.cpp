@@ -8,55 +8,7 @@
 using namespace zandor;
 using namespace zandor::test;
 
-namespace {
-
-struct LineCase {
-    std::string Line;
-    bool Entry;
-    std::string Name;
-    std::string Price;
-    bool PriceOk;
-};
-
-} // namespace
-
-TEST(PriceList, EntryLines) {
-    const std::vector<LineCase> cases{
-        {PriceHeader[0], false, "", "", false},
-        {PriceHeader[1], false, "", "", false},
-        {"total: 20 cards", false, "", "", false},
-        {"", false, "", "", false},
-        {"     \t ", false, "", "", false},
-        // The comparison is case-sensitive: only "card" opens a header.
-        {PriceEntryLine("Card Shark of Vel", "1.00"), true, "Card Shark of Vel", "1,00", true},
-        // Padding before the separator goes with it, so edition-less names can match.
-        {PriceEntryLine("Thicket Colossus", "9.00"), true, "Thicket Colossus", "9,00", true},
-        {PriceEntryLine("Crag Wyrm (5th)", "12.50"), true, "Crag Wyrm (5th)", "12,50", true},
-        {PriceEntryLine("Vessa, Ember Oracle (EM)", "11.5"), true, "Vessa, Ember Oracle (EM)",
-         "11,5", true},
-        // A price column without "," is the trimmed rest of the line.
-        {"Fen Wight                     |   1.40", true, "Fen Wight", "1,40", true},
-        {"Fen Wight                     |   7", true, "Fen Wight", "7", true},
-        // A price that is no number prices nothing.
-        {"Fen Wight                     |   n/a ,  1.00", true, "Fen Wight", "n/a", false},
-        {"Fen Wight                     |       ,  1.00", true, "Fen Wight", "", false},
-        {"Fen Wight                     |   1.2.3 ,", true, "Fen Wight", "1,2.3", false},
-        {"Fen Wight|", true, "Fen Wight", "", false},
-        // A name that fills the column loses its last character, whatever it is.
-        {"Abcdefghijklmnopqrstuvwxyz01234   2.00", true, "Abcdefghijklmnopqrstuvwxyz0123", "2,00",
-         true},
-    };
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(c.Line);
-        const auto entry = ParsePriceLine(c.Line);
-        ASSERT_EQ(entry.has_value(), c.Entry);
-        if (!entry)
-            continue;
-        EXPECT_EQ(entry->Name, c.Name);
-        EXPECT_EQ(entry->Price, c.Price);
-        EXPECT_EQ(entry->PriceOk, c.PriceOk);
-    }
-}
+// The entry lines themselves are read against the golden folder tests/fixtures/prices.
 
 TEST(PriceList, EntryNamesAndEditions) {
     struct Case {

@@ -8,6 +8,7 @@
 #include "play/UNewTest.h"
 #include "play/UTest.h"
 #include "play/UfmTest.h"
+#include "tests/testkit/ShellFixture.h"
 #include "tests/testkit/TestKit.h"
 #include "widgets/UMessages.h"
 #include "widgets/UPictureButton.h"
@@ -33,30 +34,19 @@ void whenShown(std::function<void()> user) {
     QTimer::singleShot(0, std::move(user));
 }
 
-struct PlayShell : ::testing::Test {
-    TTempDir dir;
-    TCardDatabase db;
-    std::unique_ptr<TZandorShell> shell;
-
+struct PlayShell : TShellFixture {
     void SetUp() override {
-        const std::string data = dir.File("data");
-        std::filesystem::create_directories(data);
-        CopySampleData(data);
-        SetMessageAnswerer([](const TMessage&) { return true; });
         PlayTestDecks() = {};
-        LoadCardDatabase(db, dir.Path(), data);
-        shell = std::make_unique<TZandorShell>(db);
-        shell->CreateWindows();
+        TShellFixture::SetUp();
         shell->fmMain->show();
     }
     void TearDown() override {
-        shell.reset();
-        SetMessageAnswerer({});
+        TShellFixture::TearDown();
         PlayTestDecks() = {};
     }
-    TfmPlay& table() { return *static_cast<TfmPlay*>(shell->fmPlay.data()); }
-    TfmLoadDeck& loadDeck() { return *static_cast<TfmLoadDeck*>(shell->fmLoadDeck.data()); }
-    TfmDeckED& editor() { return *static_cast<TfmDeckED*>(shell->fmDeckED.data()); }
+    TfmPlay& table() { return *shell->fmPlay; }
+    TfmLoadDeck& loadDeck() { return *shell->fmLoadDeck; }
+    TfmDeckED& editor() { return ed(); }
 };
 
 } // namespace

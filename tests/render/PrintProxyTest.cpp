@@ -14,6 +14,7 @@
 #include "render/UOptions.h"
 #include "render/UPrintProxy.h"
 #include "render/UProxyFace.h"
+#include "tests/testkit/ShellFixture.h"
 #include "tests/testkit/TestKit.h"
 #include "widgets/UHelpViewer.h"
 #include "widgets/UMessages.h"
@@ -77,28 +78,15 @@ QImage noise(int w, int h) {
     return image;
 }
 
-struct ProxyWindows : ::testing::Test {
-    TTempDir dir;
-    std::string dataDir;
-    TCardDatabase db;
-    std::unique_ptr<TZandorShell> shell;
-    std::vector<TMessage> messages;
-    bool answer = true;
-
-    void SetUp() override {
-        dataDir = dir.File("data");
-        std::filesystem::create_directories(dataDir);
-        CopySampleData(dataDir);
+struct ProxyWindows : TShellFixture {
+    // The art of one card in a picture folder of the test's own.
+    void PrepareBase() override {
         std::filesystem::create_directories(dir.File("pics/EM"));
         ASSERT_TRUE(SaveJpegFile(dir.File("pics/EM/Ashfall Priest.jpg"), noise(300, 240), 95));
-        SetMessageAnswerer([this](const TMessage& m) {
-            messages.push_back(m);
-            return answer;
-        });
-        LoadCardDatabase(db, dir.Path(), dataDir);
         db.PicDir = dir.File("pics");
-        shell = std::make_unique<TZandorShell>(db);
-        shell->CreateWindows();
+    }
+    void SetUp() override {
+        TShellFixture::SetUp();
         // The printer writes a PDF file at a low resolution, so the jobs stay quick.
         QPrinter& printer = proxy().Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -106,14 +94,8 @@ struct ProxyWindows : ::testing::Test {
         printer.setResolution(100);
         printer.setPageSize(QPageSize(QPageSize::A4));
     }
-    void TearDown() override {
-        shell.reset();
-        SetMessageAnswerer({});
-        HelpViewer().hide();
-    }
-    TfmPrintProxy& proxy() { return *static_cast<TfmPrintProxy*>(shell->fmPrintProxy.data()); }
-    TfmOptions& options() { return *static_cast<TfmOptions*>(shell->fmOptions.data()); }
-    TfmDeckED& ed() { return *static_cast<TfmDeckED*>(shell->fmDeckED.data()); }
+    TfmPrintProxy& proxy() { return *shell->fmPrintProxy; }
+    TfmOptions& options() { return *shell->fmOptions; }
     std::string settingsText() { return ReadBytes(dataDir + "/Zandor.ini"); }
 
     QStringList items() {
@@ -458,9 +440,7 @@ TEST_F(ProxyWindows, TheSelectedItemIsMarkedWithFocusOrWhenAlone) {
 }
 
 TEST_F(ProxyWindows, F1OpensTheHelpContentsFromBothWindows) {
-    std::filesystem::create_directories(dir.File("help"));
-    std::filesystem::copy_file(std::string(ZANDOR_SOURCE_DIR) + "/help/mRuleE.hlp",
-                               dir.File("help/mRuleE.hlp"));
+    // The fixture puts the help file beside the program.
     for (QWidget* window : {static_cast<QWidget*>(&proxy()), static_cast<QWidget*>(&options())}) {
         HelpViewer().hide();
         window->show();
