@@ -43,7 +43,7 @@ const char* usage =
     "  render NAME --proxy WIDTHxHEIGHT [--base] [--no-art] [--border] --out FILE.png\n"
     "                               draw the card's proxy at that size\n"
     "  proxies LIST --out FILE.pdf [--dpi N] [--paper A4|Letter|Legal] [--base]\n"
-    "          [--no-art] [--border] [--gap] [--cut-marks]\n"
+    "          [--no-art] [--border] [--gap] [--cut-marks] [--bleed MM]\n"
     "                               write the proxies of a deck or base-line list\n"
     "  deck hand FILE.dec [--seed N] [--draw K]\n"
     "                               deal a sample opening hand\n"
@@ -85,7 +85,8 @@ bool takesValue(const std::string& option) {
            option == "--or" || option == "--fields" || option == "--key" || option == "--name" ||
            option == "--spoiler" || option == "--field-key" || option == "--proxy" ||
            option == "--dpi" || option == "--paper" || option == "--card" || option == "--seen" ||
-           option == "--url" || option == "--counters" || option == "--keywords";
+           option == "--url" || option == "--counters" || option == "--keywords" ||
+           option == "--bleed";
 }
 
 // Options that stand alone.
@@ -316,6 +317,7 @@ int proxiesCommand(const TArguments& a, std::ostream&, std::ostream& err) {
     command.Border = a.Options.count("--border") > 0;
     command.Gap = a.Options.count("--gap") > 0;
     command.CutMarks = a.Options.count("--cut-marks") > 0;
+    command.Bleed = option(a, "--bleed");
     TCardDatabase db;
     if (!loadBase(db, a, err))
         return 1;
