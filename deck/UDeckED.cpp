@@ -457,6 +457,8 @@ void TfmDeckED::buildMenus() {
                            maintenance([this] { return new TfmAddPrice(m_db, this); }));
     PrintProxy1 = entry(tools, QStringLiteral("Print Proxy..."), "PrintProxy1",
                         [this] { m_shell.PrintProxies(); });
+    AddDeckToProxy1 = entry(tools, QStringLiteral("Add deck to proxy list"), "AddDeckToProxy1",
+                            [this] { emit ProxyDeckRequested(m_deck.Lines()); });
     Options1 = entry(tools, QStringLiteral("Options..."), "Options1",
                      [this] { m_shell.LauncherOptions(); });
 
