@@ -141,6 +141,11 @@ void TZandorShell::connectWindows() {
                 if (fmPrintProxy)
                     fmPrintProxy->AddToProxyList(baseLine);
             });
+    connect(editor, &TfmDeckED::ProxyDeckRequested, fmPrintProxy,
+            [this](const std::vector<std::string>& deckLines) {
+                if (fmPrintProxy)
+                    static_cast<TfmPrintProxy*>(fmPrintProxy.data())->AddDeckToProxyList(deckLines);
+            });
     // The play test: the editor's test command feeds the load deck dialog while it is up,
     // whose "Deck Edition" shows the editor modally; "X" on the table goes back.
     connect(

@@ -22,6 +22,8 @@ inline constexpr std::string_view UseTempPic = "UseTempPic";
 inline constexpr std::string_view UseOsn = "UseOsn";
 inline constexpr std::string_view UseBord = "UseBord";
 inline constexpr std::string_view Use5MM = "Use5MM";
+inline constexpr std::string_view CutMarks = "CutMarks";
+inline constexpr std::string_view Bleed = "Bleed";
 inline constexpr std::string_view ViewCard = "ViewCard";
 inline constexpr std::string_view UseAnim = "UseAnim";
 inline constexpr std::string_view UseCopy = "UseCopy";
@@ -69,6 +71,8 @@ struct TProgramOptions {
     bool UseAnim = false;
     bool UseCopy = false;
     std::uint8_t Stretch = 0;
+    bool UseCutMarks = false; // short lines outside the grid of proxies, for cutting
+    std::uint8_t Bleed = 0;   // millimetres of border colour outside a proxy's cut, 0 to 3
     friend bool operator==(const TProgramOptions&, const TProgramOptions&) = default;
 };
 

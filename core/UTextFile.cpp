@@ -88,22 +88,22 @@ void removeStaleTemporaries(const std::string& folder, const std::string& fileNa
     ::closedir(dir);
 }
 
-class TAtomicFileWriter final : public TFileWriter {
+// One file being written through its temporary file; see TFileStream.
+class TAtomicFileStream final : public TFileStream {
 public:
-    TWriteResult WriteFile(const std::string& named, std::string_view data) override {
+    explicit TAtomicFileStream(const std::string& named) {
         // The temporary file lies beside the file finally written, so that the rename
         // replaces that file and not a link to it.
-        const std::string path = ResolveFileLinks(named);
-        const std::string folder =
-            ExtractFileDir(path).empty() ? std::string(".") : ExtractFileDir(path);
-        const std::string fileName = ExtractFileName(path);
+        m_path = ResolveFileLinks(named);
+        m_folder = ExtractFileDir(m_path).empty() ? std::string(".") : ExtractFileDir(m_path);
+        const std::string fileName = ExtractFileName(m_path);
         if (fileName.empty()) {
             errno = EISDIR;
-            return {false, systemError("Cannot write", named)};
+            m_error = systemError("Cannot write", named);
+            return;
         }
-        TWriteSignalGuard guard;
-        removeStaleTemporaries(folder, fileName);
-        const std::string pattern = IncludeTrailingSeparator(folder) + "." + fileName + ".XXXXXX";
+        removeStaleTemporaries(m_folder, fileName);
+        const std::string pattern = IncludeTrailingSeparator(m_folder) + "." + fileName + ".XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         // The ending signals wait while the temporary file is made and noted, so that none
@@ -113,49 +113,70 @@ public:
         for (const int signal : endingSignals)
             ::sigaddset(&ending, signal);
         ::sigprocmask(SIG_BLOCK, &ending, &previousMask);
-        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
         const int createError = errno;
-        if (fd >= 0 && std::strlen(name.data()) < sizeof pendingTemporary)
+        if (m_fd >= 0 && std::strlen(name.data()) < sizeof pendingTemporary)
             std::memcpy(pendingTemporary, name.data(), std::strlen(name.data()) + 1);
         ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
-        if (fd < 0) {
+        if (m_fd < 0) {
             errno = createError;
-            return {false, systemError("Cannot create a file beside", path)};
+            m_error = systemError("Cannot create a file beside", m_path);
+            return;
         }
-        const std::string temporary(name.data());
+        m_temporary = name.data();
+    }
+    ~TAtomicFileStream() override { drop(); }
+
+    bool Write(std::string_view data) override {
+        if (m_fd < 0)
+            return false;
         std::size_t written = 0;
         while (written < data.size()) {
-            const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+            const ssize_t n = ::write(m_fd, data.data() + written, data.size() - written);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
                 if (n == 0)
                     errno = ENOSPC;
-                return fail(fd, temporary, systemError("Cannot write", path));
+                m_error = systemError("Cannot write", m_path);
+                drop();
+                return false;
             }
             written += static_cast<std::size_t>(n);
         }
-        if (::fsync(fd) != 0)
-            return fail(fd, temporary, systemError("Cannot flush", path));
+        return true;
+    }
+
+    TWriteResult Commit() override {
+        if (m_fd < 0)
+            return {false, m_error.empty() ? "Cannot write \"" + m_path + "\"" : m_error};
+        if (::fsync(m_fd) != 0) {
+            const std::string error = systemError("Cannot flush", m_path);
+            drop();
+            return {false, error};
+        }
         // Keep the permissions of the file being replaced; new files get the usual mode.
         struct stat old {};
-        if (::stat(path.c_str(), &old) == 0)
-            ::fchmod(fd, old.st_mode & 07777);
+        if (::stat(m_path.c_str(), &old) == 0)
+            ::fchmod(m_fd, old.st_mode & 07777);
         else
-            ::fchmod(fd, 0644);
+            ::fchmod(m_fd, 0644);
+        const int fd = m_fd;
+        m_fd = -1;
         if (::close(fd) != 0) {
-            const std::string error = systemError("Cannot close", path);
-            ::unlink(temporary.c_str());
+            const std::string error = systemError("Cannot close", m_path);
+            forget();
             return {false, error};
         }
-        if (::rename(temporary.c_str(), path.c_str()) != 0) {
-            const std::string error = systemError("Cannot replace", path);
-            ::unlink(temporary.c_str());
+        if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+            const std::string error = systemError("Cannot replace", m_path);
+            forget();
             return {false, error};
         }
+        m_temporary.clear();
         pendingTemporary[0] = 0;
         // The new name itself is made durable with the folder.
-        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int folderFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folderFd >= 0) {
             ::fsync(folderFd);
             ::close(folderFd);
@@ -164,17 +185,66 @@ public:
     }
 
 private:
-    static TWriteResult fail(int fd, const std::string& temporary, const std::string& error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return {false, error};
+    // Closes and removes the temporary file of a write that will not be committed.
+    void drop() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        forget();
     }
+    void forget() {
+        if (!m_temporary.empty())
+            ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+        pendingTemporary[0] = 0;
+    }
+
+    TWriteSignalGuard m_guard;
+    std::string m_path;
+    std::string m_folder;
+    std::string m_temporary;
+    std::string m_error;
+    int m_fd = -1;
+};
+
+class TAtomicFileWriter final : public TFileWriter {
+public:
+    TWriteResult WriteFile(const std::string& named, std::string_view data) override {
+        TAtomicFileStream stream(named);
+        stream.Write(data);
+        return stream.Commit();
+    }
+    std::unique_ptr<TFileStream> OpenStream(const std::string& path) override {
+        return std::make_unique<TAtomicFileStream>(path);
+    }
+};
+
+// Keeps the pieces and writes them whole on Commit, for writers that only write whole
+// files.
+class TBufferedFileStream final : public TFileStream {
+public:
+    TBufferedFileStream(TFileWriter& writer, std::string path)
+        : m_writer(writer), m_path(std::move(path)) {}
+    bool Write(std::string_view data) override {
+        m_data.append(data);
+        return true;
+    }
+    TWriteResult Commit() override { return m_writer.WriteFile(m_path, m_data); }
+
+private:
+    TFileWriter& m_writer;
+    std::string m_path;
+    std::string m_data;
 };
 
 TAtomicFileWriter realWriter;
 TFileWriter* currentWriter = &realWriter;
 
 } // namespace
+
+std::unique_ptr<TFileStream> TFileWriter::OpenStream(const std::string& path) {
+    return std::make_unique<TBufferedFileStream>(*this, path);
+}
 
 TFileWriter& CurrentFileWriter() {
     return *currentWriter;

@@ -2,6 +2,7 @@
 // small writer seam that tests replace to make writes fail on purpose.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +15,25 @@ struct TWriteResult {
     std::string Error; // what the user is told when Ok is false
 };
 
+// A file written piece by piece that replaces the file at its path only when committed:
+// dropped uncommitted, or failed, it leaves the old file whole.
+class TFileStream {
+public:
+    virtual ~TFileStream() = default;
+    // Appends data; false once a write failed (Commit then says why).
+    virtual bool Write(std::string_view data) = 0;
+    virtual TWriteResult Commit() = 0;
+};
+
 // Writes a whole file. The real writer goes through a temporary file in the same folder
 // and renames it over the old one, so a failure at any point leaves the old file whole.
 class TFileWriter {
 public:
     virtual ~TFileWriter() = default;
     virtual TWriteResult WriteFile(const std::string& path, std::string_view data) = 0;
+    // A file too large to be held in memory. The real writer sends each piece straight to
+    // the temporary file; this one keeps the pieces and hands them to WriteFile on Commit.
+    virtual std::unique_ptr<TFileStream> OpenStream(const std::string& path);
 };
 
 TFileWriter& CurrentFileWriter();

@@ -577,6 +577,9 @@ void TfmDeckED::buildMenus() {
     PrintProxy1 = entry(
         tools, QStringLiteral("Print Pro&xy..."), "PrintProxy1", [this] { m_shell.PrintProxies(); },
         QKeySequence::Print);
+    AddDeckToProxy1 =
+        entry(tools, QStringLiteral("Add deck to proxy " Add & deck to proxy list "list"),
+              "AddDeckToProxy1", [this] { emit ProxyDeckRequested(m_doc.Lines()); });
     Options1 = entry(tools, QStringLiteral("&Options..."), "Options1",
                      [this] { m_shell.LauncherOptions(); });
     addActions(tools->actions());
@@ -585,28 +588,28 @@ void TfmDeckED::buildMenus() {
     Testplay1 = entry(deck, QStringLiteral("&Test play"), "Testplay1", &TfmDeckED::sbTestClick);
     Statistics1 =
         entry(deck, QStringLiteral("&Statistics"), "Statistics1", &TfmDeckED::sbStatClick);
-    ViewComments1 = entry(deck, QStringLiteral("&View Comments"), "ViewComments1", [this] {
-        SampleHand1 = entry(deck, QStringLiteral("Sample &Hand"), "SampleHand1",
-                            [this] { TfmSampleHand(m_db, this).ShowDeck(m_doc.Lines()); });
-        SampleHand1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-        ExportDeckImage1 =
-            entry(deck, QStringLiteral("Export Deck &Image..."), "ExportDeckImage1", [this] {
-                const QString name =
-                    edDName->text().isEmpty() ? QStringLiteral("deck") : edDName->text();
-                ExportDeckImage(this, m_db, m_doc.Lines(), QDir(deckDir()).filePath(name + ".png"));
-            });
-        VisualDeck1 = entry(deck, QStringLiteral("Visual Deck Vie&w"), "VisualDeck1", [this] {
-            if (!VisualDeck) {
-                VisualDeck = new TDeckVisualView(m_db, lbDeck);
-                connect(VisualDeck, &TDeckVisualView::LineChosen, this, [this](int row) {
-                    lbDeck->setCurrentRow(row);
-                    lbDeckClick();
-                });
-            }
-            VisualDeck->ShowInsteadOfList(VisualDeck1->isChecked());
+    SampleHand1 = entry(deck, QStringLiteral("Sample &Hand"), "SampleHand1",
+                        [this] { TfmSampleHand(m_db, this).ShowDeck(m_doc.Lines()); });
+    SampleHand1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    ExportDeckImage1 =
+        entry(deck, QStringLiteral("Export Deck &Image..."), "ExportDeckImage1", [this] {
+            const QString name =
+                edDName->text().isEmpty() ? QStringLiteral("deck") : edDName->text();
+            ExportDeckImage(this, m_db, m_doc.Lines(), QDir(deckDir()).filePath(name + ".png"));
         });
-        VisualDeck1->setCheckable(true);
-        VisualDeck1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    VisualDeck1 = entry(deck, QStringLiteral("Visual Deck Vie&w"), "VisualDeck1", [this] {
+        if (!VisualDeck) {
+            VisualDeck = new TDeckVisualView(m_db, lbDeck);
+            connect(VisualDeck, &TDeckVisualView::LineChosen, this, [this](int row) {
+                lbDeck->setCurrentRow(row);
+                lbDeckClick();
+            });
+        }
+        VisualDeck->ShowInsteadOfList(VisualDeck1->isChecked());
+    });
+    VisualDeck1->setCheckable(true);
+    VisualDeck1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    ViewComments1 = entry(deck, QStringLiteral("&View Comments"), "ViewComments1", [this] {
         if (m_shell.fmRFComent)
             m_shell.fmRFComent->exec();
     });

@@ -135,6 +135,7 @@ public:
     QAction* AddCardRulingsSummary1;
     QAction* AddCardPrices1;
     QAction* PrintProxy1;
+    QAction* AddDeckToProxy1;
     QAction* Options1;
     QAction* Testplay1;
     QAction* Statistics1;
@@ -229,6 +230,9 @@ signals:
     void EditCardRequested(const std::string& baseLine);
     // "Add to proxy print..." was chosen: the base line goes unchanged to the proxy list.
     void ProxyLineRequested(const std::string& baseLine);
+    // "Add deck to proxy list" was chosen: the deck's lines go to the proxy list, which
+    // asks for the main deck, the sideboard or both.
+    void ProxyDeckRequested(const std::vector<std::string>& deckLines);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

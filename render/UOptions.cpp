@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace zandor {
@@ -71,7 +72,7 @@ TfmOptions::TfmOptions(TCardDatabase& db, QWidget* parent) : QDialog(parent), m_
 
     gbProxies = new QGroupBox(QStringLiteral(" Proxies "), tsPrint);
     gbProxies->setObjectName(QStringLiteral("gbProxies"));
-    gbProxies->setGeometry(6, 6, 350, 130);
+    gbProxies->setGeometry(6, 6, 350, 196);
     cbUseTempPic = checkBox(gbProxies, "cbUseTempPic", QStringLiteral("Художественная картинка"),
                             {10, 22, 330, 22});
     cbUseBord =
@@ -79,6 +80,15 @@ TfmOptions::TfmOptions(TCardDatabase& db, QWidget* parent) : QDialog(parent), m_
     cbUseOsn = checkBox(gbProxies, "cbUseOsn", QStringLiteral("Основа карты"), {10, 70, 330, 22});
     cb5mm = checkBox(gbProxies, "cb5mm", QStringLiteral("Пространство между проксями"),
                      {10, 94, 330, 22});
+    cbCutMarks = checkBox(gbProxies, "cbCutMarks", QStringLiteral("Cut marks"), {10, 118, 330, 22});
+    lbBleed = new QLabel(QStringLiteral("Bleed:"), gbProxies);
+    lbBleed->setObjectName(QStringLiteral("lbBleed"));
+    lbBleed->setGeometry(10, 146, 60, 24);
+    seBleed = new QSpinBox(gbProxies);
+    seBleed->setObjectName(QStringLiteral("seBleed"));
+    seBleed->setGeometry(74, 146, 80, 24);
+    seBleed->setRange(0, 3);
+    seBleed->setSuffix(QStringLiteral(" mm"));
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -107,6 +117,8 @@ void TfmOptions::loadControls() {
     cbUseBord->setChecked(m_db.ProgramOptions.UseBord);
     cbUseOsn->setChecked(m_db.ProgramOptions.UseOsn);
     cb5mm->setChecked(m_db.ProgramOptions.Use5MM);
+    cbCutMarks->setChecked(m_db.ProgramOptions.UseCutMarks);
+    seBleed->setValue(m_db.ProgramOptions.Bleed);
     // A method the list does not hold (the key takes 0..255) shows no item.
     const int stretch = m_db.ProgramOptions.Stretch;
     cbPicRes->setCurrentIndex(stretch < cbPicRes->count() ? stretch : -1);
@@ -143,6 +155,8 @@ void TfmOptions::BitBtn1Click() {
     options.UseBord = cbUseBord->isChecked();
     options.UseOsn = cbUseOsn->isChecked();
     options.Use5MM = cb5mm->isChecked();
+    options.UseCutMarks = cbCutMarks->isChecked();
+    options.Bleed = static_cast<std::uint8_t>(seBleed->value());
     options.UseAnim = cbAnim->isChecked();
     options.UseCopy = cbBufCard->isChecked();
     if (cbPicRes->currentIndex() >= 0)

@@ -1,6 +1,6 @@
 // The options dialog: the picture folder, the art scaling method, the play table's drag
-// frame, the card animation, the small card copies of the play test and the four proxy
-// print options. OK writes everything to the settings at once; Cancel changes nothing.
+// frame, the card animation, the small card copies of the play test and the proxy print
+// options. OK writes everything to the settings at once; Cancel changes nothing.
 #pragma once
 
 #include "core/UCardDatabase.h"
@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QWidget;
 
@@ -41,6 +42,9 @@ public:
     QCheckBox* cbUseBord;
     QCheckBox* cbUseOsn;
     QCheckBox* cb5mm;
+    QCheckBox* cbCutMarks;
+    QLabel* lbBleed;
+    QSpinBox* seBleed;    // millimetres
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // Cancel
 

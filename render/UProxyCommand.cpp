@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <unordered_map>
 
 namespace zandor {
 
@@ -69,12 +71,34 @@ std::optional<std::vector<std::string>> ReadProxyList(const TCardDatabase& db,
         }
         return list;
     }
-    std::vector<std::string> deck = *lines;
+    std::optional<std::vector<TProxyCount>> counts =
+        ProxyDeckCounts(db, std::move(*lines), TProxyDeckPart::Main, error);
+    if (!counts) {
+        if (error.rfind("more than", 0) == 0)
+            error += " in \"" + path + "\"";
+        return std::nullopt;
+    }
+    for (const TProxyCount& card : *counts)
+        for (long long k = 0; k < card.Count; ++k)
+            list.push_back(card.Line);
+    return list;
+}
+
+std::optional<std::vector<TProxyCount>> ProxyDeckCounts(const TCardDatabase& db,
+                                                        std::vector<std::string> deck,
+                                                        TProxyDeckPart part, std::string& error) {
     if (IsOldFormatDeck(deck))
         deck = ConvertOldDeck(deck, db);
+    std::vector<TProxyCount> counts;
+    std::unordered_map<std::string, std::size_t> at;
     long long total = 0;
     for (const std::string& line : deck) {
-        if (trimmed(line).empty() || DeckLineKind(line) != TDeckLineKind::Main)
+        if (trimmed(line).empty())
+            continue;
+        const TDeckLineKind kind = DeckLineKind(line);
+        const bool wanted = (kind == TDeckLineKind::Main && part != TProxyDeckPart::Sideboard) ||
+                            (kind == TDeckLineKind::Sideboard && part != TProxyDeckPart::Main);
+        if (!wanted)
             continue;
         TDeckEntry entry;
         const TDeckResult parsed = ParseDeckLine(line, entry);
@@ -85,14 +109,17 @@ std::optional<std::vector<std::string>> ReadProxyList(const TCardDatabase& db,
         if (entry.Count <= 0)
             continue;
         if (entry.Count > MaxProxyCards - total) {
-            error = "more than " + std::to_string(MaxProxyCards) + " cards in \"" + path + "\"";
+            error = "more than " + std::to_string(MaxProxyCards) + " cards";
             return std::nullopt;
         }
         total += entry.Count;
-        for (long long k = 0; k < entry.Count; ++k)
-            list.push_back(entry.CardPart);
+        const auto [place, fresh] = at.emplace(entry.CardPart, counts.size());
+        if (fresh)
+            counts.push_back({entry.CardPart, entry.Count});
+        else
+            counts[place->second].Count += entry.Count;
     }
-    return list;
+    return counts;
 }
 
 int RunProxiesCommand(const TCardDatabase& db, const TProxiesCommand& command, std::ostream& err) {
@@ -104,6 +131,12 @@ int RunProxiesCommand(const TCardDatabase& db, const TProxiesCommand& command, s
         command.Dpi.empty() ? std::optional<int>(300) : parseInt(command.Dpi, 72, 1200);
     if (!dpi) {
         err << "zandor: --dpi takes a number from 72 to 1200\n";
+        return 2;
+    }
+    const std::optional<double> bleed =
+        command.Bleed.empty() ? std::optional<double>(0) : ParseProxyBleed(command.Bleed);
+    if (!bleed) {
+        err << "zandor: --bleed takes millimetres from 0 to 3\n";
         return 2;
     }
     QPageSize::PageSizeId paper = QPageSize::A4;
@@ -121,19 +154,11 @@ int RunProxiesCommand(const TCardDatabase& db, const TProxiesCommand& command, s
         err << "zandor: \"" << command.ListFile << "\" names no cards\n";
         return 1;
     }
-    // A card the base does not hold would print as "XNOCARD": every such line is told and
-    // nothing is written.
-    bool missing = false;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::string& line = (*list)[i];
-        if (i > 0 && line == (*list)[i - 1])
-            continue;
-        if (IsNotFound(ProxyCard(db, line))) {
-            err << "zandor: no card \"" << Cp1252ToUtf8(line) << "\"\n";
-            missing = true;
-        }
-    }
-    if (missing)
+    // A card the base does not hold is told once and left out; the rest is written.
+    const TProxyList resolved = ResolveProxyList(db, *list);
+    for (const std::string& line : resolved.Missing)
+        err << "zandor: no card \"" << Cp1252ToUtf8(line) << "\"; it is left out\n";
+    if (resolved.Entries.empty())
         return 1;
     EnsureRenderingApplication();
     TProxyJobOptions options;
@@ -142,6 +167,8 @@ int RunProxiesCommand(const TCardDatabase& db, const TProxiesCommand& command, s
     options.Border = command.Border;
     options.Gap = command.Gap;
     options.CutMarks = command.CutMarks;
+    options.BleedMm = *bleed;
+    options.Threads = ProxyJobThreads();
     TProxyJobHooks hooks;
     hooks.PictureFailed = [&err](const std::string& problem) {
         err << "zandor: " << problem << "; the card is drawn without it\n";
@@ -154,6 +181,17 @@ int RunProxiesCommand(const TCardDatabase& db, const TProxiesCommand& command, s
         return 1;
     }
     return 0;
+}
+
+std::optional<double> ParseProxyBleed(const std::string& text) {
+    // Digits with at most one decimal point: no sign, exponent or blank.
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+        std::count(text.begin(), text.end(), '.') > 1 || text == ".")
+        return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (value < 0 || value > ProxyMaxBleedMm)
+        return std::nullopt;
+    return value;
 }
 
 std::optional<std::pair<int, int>> ParseProxySize(const std::string& text) {

@@ -15,6 +15,25 @@ namespace zandor {
 // A list longer than this is refused: it is a mistake, not a print job.
 inline constexpr long long MaxProxyCards = 10000;
 
+// Which cards of a deck become proxies.
+enum class TProxyDeckPart { Main, Sideboard, Both };
+
+// A card of a proxy list with its number of copies.
+struct TProxyCount {
+    std::string Line; // base line
+    long long Count = 0;
+    friend bool operator==(const TProxyCount&, const TProxyCount&) = default;
+};
+
+// The cards of deck lines (an old-format deck is converted first) with their counts, each
+// card once in the order it first appears, the main deck's and the sideboard's counts of a
+// card added together for Both. Comments and lines counting no copies are left out.
+// Nothing and an error when a count is no number or the cards number more than
+// MaxProxyCards.
+std::optional<std::vector<TProxyCount>> ProxyDeckCounts(const TCardDatabase& db,
+                                                        std::vector<std::string> deckLines,
+                                                        TProxyDeckPart part, std::string& error);
+
 // The base lines of a proxy list file. A ".dec" deck gives every main-deck line counted
 // out (sideboard and comments left out; an old-format deck is converted first); any other
 // file gives one base line ("[E] - Name") per non-empty line. Nothing and an error when the
@@ -32,11 +51,16 @@ struct TProxiesCommand {
     bool Border = false;
     bool Gap = false;
     bool CutMarks = false;
+    std::string Bleed; // millimetres, empty: 0
 };
 
 // Writes the list's proxies as a PDF. Prints nothing but errors; 0 when the file was
-// written, 1 when the list or the file failed, 2 for a mistake in the arguments.
+// written, 1 when the list or the file failed, 2 for a mistake in the arguments. A line
+// naming no card of the base is told once and left out.
 int RunProxiesCommand(const TCardDatabase& db, const TProxiesCommand& command, std::ostream& err);
+
+// A bleed in millimetres ("1", "2.5"), from 0 to 3; nothing otherwise.
+std::optional<double> ParseProxyBleed(const std::string& text);
 
 // "WIDTHxHEIGHT" with both sides from 2 to 20000; nothing otherwise.
 std::optional<std::pair<int, int>> ParseProxySize(const std::string& text);

@@ -76,6 +76,7 @@ int proxies(TCommandRun& run) {
     command.Border = run.Has("--border");
     command.Gap = run.Has("--gap");
     command.CutMarks = run.Has("--cut-marks");
+    command.Bleed = run.Value("--bleed");
     return RunProxiesCommand(run.Db, command, run.Err);
 }
 
@@ -134,8 +135,10 @@ std::vector<TCommand> RenderCommandList() {
                      FlagOption("--base", "the proxies with their base lines"),
                      FlagOption("--no-art", "the proxies without their art"),
                      FlagOption("--border", "the proxies with a border"),
-                     FlagOption("--gap", "a gap between the proxies"),
-                     FlagOption("--cut-marks", "cut marks at the corners")},
+                     FlagOption("--gap", "a gap of 3 mm between the proxies"),
+                     FlagOption("--cut-marks", "cut marks outside the grid at every card edge"),
+                     ValueOption("--bleed", "MM",
+                                 "the border colour carried 0 to 3 mm past the cut (default: 0)")},
          .Help = "write the proxies of a deck or base-line list",
          .Misuse = "proxies needs one list file (a .dec deck or a file of base lines)",
          .Run = proxies},

@@ -12,8 +12,9 @@ TEST(Options, DefaultsWithoutAFile) {
     const TProgramOptions options = LoadOptions(ini);
     EXPECT_TRUE(options.UseTempPic);
     EXPECT_FALSE(options.UseOsn || options.UseBord || options.Use5MM || options.UseAnim ||
-                 options.UseCopy);
+                 options.UseCopy || options.UseCutMarks);
     EXPECT_EQ(options.Stretch, 0);
+    EXPECT_EQ(options.Bleed, 0);
 }
 
 TEST(Options, SaveThenLoadRoundTripsAndUsesTheDocumentedKeys) {
@@ -24,14 +25,30 @@ TEST(Options, SaveThenLoadRoundTripsAndUsesTheDocumentedKeys) {
     options.UseBord = true;
     options.UseCopy = true;
     options.Stretch = 2;
+    options.UseCutMarks = true;
+    options.Bleed = 2;
     ASSERT_TRUE(SaveOptions(ini, options).Ok);
     TIniFile reread(dir.File("Zandor.ini"));
     EXPECT_EQ(LoadOptions(reread), options);
     EXPECT_EQ(reread.ReadSectionValues("Print"),
-              (std::vector<std::string>{"UseTempPic=0", "UseOsn=0", "UseBord=1", "Use5MM=0"}));
+              (std::vector<std::string>{"UseTempPic=0", "UseOsn=0", "UseBord=1", "Use5MM=0",
+                                        "CutMarks=1", "Bleed=2"}));
     EXPECT_EQ(reread.ReadSectionValues("ViewCard"),
               (std::vector<std::string>{"UseAnim=0", "UseCopy=1"}));
     EXPECT_EQ(reread.ReadString("Stretch", "Key", ""), "2");
+}
+
+TEST(Options, BleedIsHeldToThreeMillimetres) {
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {{"0", 0}, {"1", 1}, {"3", 3}, {"4", 3}, {"250", 3}, {"-2", 0}, {"x", 0}};
+    for (const auto& c : cases) {
+        TTempDir dir;
+        WriteBytes(dir.File("Zandor.ini"), std::string("[Print]\r\nBleed=") + c.text + "\r\n");
+        TIniFile ini(dir.File("Zandor.ini"));
+        EXPECT_EQ(LoadOptions(ini).Bleed, c.expected) << c.text;
+    }
 }
 
 TEST(Options, StretchKeepsItsLowByteAndBadTextGivesDefaults) {
@@ -48,5 +65,5 @@ TEST(Options, FailedSaveIsReported) {
     TIniFile ini(dir.File("Zandor.ini"));
     TFailingWriter failing;
     EXPECT_FALSE(SaveOptions(ini, TProgramOptions{}).Ok);
-    EXPECT_EQ(failing.Attempts, 7);
+    EXPECT_EQ(failing.Attempts, 9);
 }

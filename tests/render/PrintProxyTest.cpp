@@ -25,15 +25,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -98,7 +101,15 @@ struct ProxyWindows : TShellFixture {
     TfmOptions& options() { return *shell->fmOptions; }
     std::string settingsText() { return ReadBytes(dataDir + "/Zandor.ini"); }
 
+    // The list as the job takes it: each card as many times as its count.
     QStringList items() {
+        QStringList list;
+        for (const std::string& line : proxy().ProxyList())
+            list << ToDisplay(line);
+        return list;
+    }
+    // Each card once with its count, as the list shows them.
+    QStringList shown() {
         QStringList list;
         for (int i = 0; i < proxy().lbProxy->count(); ++i)
             list << proxy().lbProxy->item(i)->text();
@@ -142,7 +153,7 @@ struct ProxyWindows : TShellFixture {
 const QStringList threeCards{"[EM] - Ashfall Priest", "[4E] - Anchor Chain",
                              "[EM] - Ashen Crossing"};
 
-TEST_F(ProxyWindows, DuplicateCopiesTheSelectedItemRightAfterIt) {
+TEST_F(ProxyWindows, DuplicateCountsTheSelectedCardOnceMore) {
     const struct {
         int row;
         QStringList expected;
@@ -158,8 +169,10 @@ TEST_F(ProxyWindows, DuplicateCopiesTheSelectedItemRightAfterIt) {
         clickItem(c.row);
         QTest::mouseClick(proxy().SpeedButton3, Qt::LeftButton);
         EXPECT_EQ(items(), c.expected) << c.row;
-        EXPECT_EQ(proxy().lbProxy->currentRow(), c.row + 1);
+        EXPECT_EQ(proxy().lbProxy->count(), 3);
+        EXPECT_EQ(proxy().lbProxy->currentRow(), c.row);
         EXPECT_TRUE(proxy().lbProxy->currentItem()->isSelected());
+        EXPECT_EQ(proxy().seCount->value(), 2);
     }
     // With nothing selected nothing happens, and nothing is reported.
     proxy().lbProxy->clear();
@@ -180,37 +193,63 @@ TEST_F(ProxyWindows, DeleteRemovesTheSelectedItemOnly) {
     EXPECT_EQ(items(), (QStringList{threeCards[0], threeCards[2]}));
 }
 
-TEST_F(ProxyWindows, ViewCardWidensTheWindowAndPreviewsWithUnsavedBoxes) {
+TEST_F(ProxyWindows, PreviewShowsThePagesAsTheyPrintWithUnsavedBoxes) {
     db.ProgramOptions.UseOsn = false;
     db.ProgramOptions.UseTempPic = false;
     const std::string before = settingsText();
     proxy().show();
     EXPECT_EQ(proxy().gbProxy->title(), QStringLiteral(" Proxies to Print "));
     EXPECT_EQ(proxy().windowTitle(), QStringLiteral("Print Proxy Card"));
-    EXPECT_EQ(proxy().lbNumCard->text(), QStringLiteral("9"));
     EXPECT_FALSE(proxy().plPreview->isVisible());
     const int narrow = proxy().width();
-    fill({threeCards[0]});
-    clickItem(0);
+    proxy().AddToProxyList("[EM] - Ashfall Priest", 8);
+    proxy().AddToProxyList("[4E] - Anchor Chain", 4);
     QTest::mouseClick(proxy().SpeedButton2, Qt::LeftButton);
-    EXPECT_EQ(proxy().width(), narrow + 236);
+    EXPECT_GT(proxy().width(), narrow);
     EXPECT_TRUE(proxy().imViewPrintPic->isVisible());
-    const QImage plain = proxy().imViewPrintPic->pixmap().toImage();
-    ASSERT_EQ(plain.size(), QSize(230, 320));
-    // Art off: the art window is white.
-    EXPECT_EQ(plain.pixel(115, 100) & 0xffffff, 0xffffffu);
+    // Twelve cards, nine a page: page 1 of 2.
+    EXPECT_EQ(proxy().lbPage->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_FALSE(proxy().sbPrevPage->isEnabled());
+    const auto expected = [&](int page) {
+        TProxyJobOptions options;
+        options.Base = proxy().UOsn->isChecked();
+        options.Art = proxy().UTempPic->isChecked();
+        options.Border = proxy().UBord->isChecked();
+        options.Gap = proxy().U5mm->isChecked();
+        options.CutMarks = proxy().UCutMarks->isChecked();
+        options.BleedMm = proxy().seBleed->value();
+        return DrawProxyPreview(db, proxy().ProxyList(), proxy().Printer().pageLayout(),
+                                proxy().PreviewDpi(), page, options);
+    };
+    const auto showing = [&] {
+        return proxy().imViewPrintPic->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
+    };
+    EXPECT_EQ(showing(), expected(0));
+    EXPECT_LE(showing().width(), TfmPrintProxy::PreviewWidth);
+    EXPECT_LE(showing().height(), TfmPrintProxy::PreviewHeight);
+    QTest::mouseClick(proxy().sbNextPage, Qt::LeftButton);
+    EXPECT_EQ(proxy().lbPage->text(), QStringLiteral("Page 2 of 2"));
+    EXPECT_FALSE(proxy().sbNextPage->isEnabled());
+    EXPECT_EQ(showing(), expected(1));
+    EXPECT_NE(showing(), expected(0));
 
-    // Ticking the base and the art redraws at once, before anything is saved.
+    // Ticking the boxes redraws at once, before anything is saved.
+    const QImage plain = showing();
     tick(proxy().UOsn);
     tick(proxy().UTempPic);
+    tick(proxy().UCutMarks);
+    EXPECT_NE(showing(), plain);
+    EXPECT_EQ(showing(), expected(1));
+    // A bleed and gaps that leave six a page: three pages.
+    proxy().seBleed->setValue(3);
+    tick(proxy().U5mm);
+    EXPECT_EQ(proxy().lbNumCard->text(), QStringLiteral("6"));
+    EXPECT_EQ(proxy().lbPage->text(), QStringLiteral("Page 2 of 2"));
+    EXPECT_EQ(showing(), expected(1));
+    // Clicking a card turns to its page.
     clickItem(0);
-    const QImage based = proxy().imViewPrintPic->pixmap().toImage();
-    QImage expected(230, 320, QImage::Format_RGB888);
-    expected.fill(Qt::white);
-    DrawProxyFace(FindCard(db, "Ashfall Priest", "EM"), expected, true, true, false,
-                  {db.PicDir, db.DataDir});
-    EXPECT_EQ(based.convertToFormat(QImage::Format_RGB888), expected);
-    EXPECT_NE(based.pixel(115, 100), plain.pixel(115, 100));
+    EXPECT_EQ(proxy().PreviewPage(), 0);
+    EXPECT_EQ(showing(), expected(0));
     EXPECT_FALSE(db.ProgramOptions.UseOsn);
     EXPECT_EQ(settingsText(), before);
 
@@ -223,6 +262,113 @@ TEST_F(ProxyWindows, ViewCardWidensTheWindowAndPreviewsWithUnsavedBoxes) {
     EXPECT_EQ(settingsText(), before);
 }
 
+TEST_F(ProxyWindows, TheListShowsEachCardOnceWithACountThatCanChange) {
+    proxy().show();
+    fill({threeCards[0], threeCards[1], threeCards[0]});
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("  2 ") + threeCards[0],
+                                    QStringLiteral("  1 ") + threeCards[1]}));
+    clickItem(1);
+    EXPECT_EQ(proxy().seCount->value(), 1);
+    // The user types a count into the box.
+    proxy().seCount->setFocus();
+    QTest::keyClick(proxy().seCount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(proxy().seCount, QStringLiteral("4"));
+    EXPECT_EQ(items(), (QStringList{threeCards[0], threeCards[0], threeCards[1], threeCards[1],
+                                    threeCards[1], threeCards[1]}));
+    // "Add copies..." asks how many and adds them to the selected card.
+    bool asked = false;
+    whenShown([&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        asked = dialog != nullptr;
+        if (!dialog)
+            return;
+        EXPECT_TRUE(dialog->labelText().contains(threeCards[1]));
+        dialog->setIntValue(3);
+        dialog->accept();
+    });
+    QTest::mouseClick(proxy().sbAddCopies, Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shown()[1], QStringLiteral("  7 ") + threeCards[1]);
+    EXPECT_EQ(proxy().seCount->value(), 7);
+    // Cancelled, nothing is added.
+    whenShown([&] {
+        if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    QTest::mouseClick(proxy().sbAddCopies, Qt::LeftButton);
+    EXPECT_EQ(proxy().seCount->value(), 7);
+    EXPECT_EQ(proxy().ProxyList().size(), 9u);
+}
+
+namespace {
+
+// Clicks a button of the deck-part question once it is up; false when it never came.
+void answerDeckPart(const char* button, bool& asked) {
+    whenShown([button, &asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        asked = box && box->objectName() == QStringLiteral("mbDeckPart");
+        if (!box)
+            return;
+        if (auto* b = box->findChild<QPushButton*>(QString::fromLatin1(button)))
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            box->reject();
+    });
+}
+
+} // namespace
+
+TEST_F(ProxyWindows, AWholeDeckIsAddedWithItsCounts) {
+    const std::vector<std::string> deck{"// Embers", "    4 [EM] - Ashfall Priest",
+                                        "    2 [4E] - Anchor Chain", "SB: 3 [EM] - Ashen Crossing",
+                                        "SB: 1 [EM] - Ashfall Priest"};
+    const struct {
+        const char* button;
+        QStringList expected;
+    } cases[] = {
+        {"bbMain", {"  4 [EM] - Ashfall Priest", "  2 [4E] - Anchor Chain"}},
+        {"bbSideboard", {"  3 [EM] - Ashen Crossing", "  1 [EM] - Ashfall Priest"}},
+        {"bbBoth",
+         {"  5 [EM] - Ashfall Priest", "  2 [4E] - Anchor Chain", "  3 [EM] - Ashen Crossing"}},
+        {"bbCancel", {}},
+    };
+    // From the deck editor: "Add deck to proxy list" asks which part.
+    ed().show();
+    ed().SetDeckLines(deck);
+    for (const auto& c : cases) {
+        proxy().lbProxy->clear();
+        bool asked = false;
+        answerDeckPart(c.button, asked);
+        ed().AddDeckToProxy1->trigger();
+        EXPECT_TRUE(asked) << c.button;
+        EXPECT_EQ(shown(), c.expected) << c.button;
+    }
+    // From a file in the proxy window: "Add deck..."; the cards add to those listed.
+    WriteBytes(dir.File("embers.dec"), JoinLines(deck));
+    proxy().DeckFileDialog = [&](QWidget*) {
+        return QString::fromStdString(dir.File("embers.dec"));
+    };
+    proxy().show();
+    proxy().lbProxy->clear();
+    fill({"[4E] - Anchor Chain"});
+    bool asked = false;
+    answerDeckPart("bbMain", asked);
+    QTest::mouseClick(proxy().sbAddDeck, Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shown(), (QStringList{"  3 [4E] - Anchor Chain", "  4 [EM] - Ashfall Priest"}));
+    // A deck without a sideboard is added without a question.
+    WriteBytes(dir.File("main.dec"), "    2 [EM] - Ashen Crossing\r\n");
+    proxy().DeckFileDialog = [&](QWidget*) { return QString::fromStdString(dir.File("main.dec")); };
+    QTest::mouseClick(proxy().sbAddDeck, Qt::LeftButton);
+    EXPECT_EQ(shown().back(), QStringLiteral("  2 [EM] - Ashen Crossing"));
+    // A file that cannot be read is told.
+    proxy().DeckFileDialog = [&](QWidget*) { return QString::fromStdString(dir.File("no.dec")); };
+    messages.clear();
+    QTest::mouseClick(proxy().sbAddDeck, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Kind, TMessageKind::Error);
+}
+
 TEST_F(ProxyWindows, CardsPerPageIsCountedByTheGapBoxAndThePrinterSetup) {
     proxy().show();
     proxy().U5mm->setChecked(false);
@@ -232,7 +378,7 @@ TEST_F(ProxyWindows, CardsPerPageIsCountedByTheGapBoxAndThePrinterSetup) {
     bool setupShown = false;
     proxy().Printer().setPageOrientation(QPageLayout::Landscape);
     whenShown([&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
         setupShown = dialog != nullptr;
         if (dialog)
             dialog->reject();
@@ -259,12 +405,13 @@ TEST_F(ProxyWindows, ContinueSavesTheBoxesAndKeepsTheList) {
     EXPECT_FALSE(FileExists(dir.File("printed.pdf")));
 }
 
-TEST_F(ProxyWindows, PrintRunsTheJobAndEmptiesTheList) {
+TEST_F(ProxyWindows, PrintRunsTheJobTellsWhereAndEmptiesTheList) {
     for (int i = 0; i < 10; ++i)
         proxy().AddToProxyList("[4E] - Anchor Chain");
     bool progressShown = false;
     openProxyWindow([&] {
         tick(proxy().UOsn);
+        QTest::mouseClick(proxy().SpeedButton2, Qt::LeftButton); // the preview
         QTimer::singleShot(0, [&] { progressShown = proxy().Progress() != nullptr; });
         QTest::mouseClick(proxy().sbPrintProxy, Qt::LeftButton);
     });
@@ -272,6 +419,14 @@ TEST_F(ProxyWindows, PrintRunsTheJobAndEmptiesTheList) {
     EXPECT_TRUE(proxy().LastJob().Completed());
     EXPECT_TRUE(db.ProgramOptions.UseOsn);
     EXPECT_EQ(proxy().lbProxy->count(), 0);
+    // The preview is cleared with the list.
+    EXPECT_TRUE(proxy().imViewPrintPic->pixmap().isNull());
+    EXPECT_EQ(proxy().lbPage->text(), QStringLiteral("No cards"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Kind, TMessageKind::Information);
+    EXPECT_EQ(messages[0].Text, QStringLiteral("10 cards on 2 pages went to the file \"") +
+                                    QString::fromStdString(dir.File("printed.pdf")) +
+                                    QStringLiteral("\"."));
     const std::string printed = ReadBytes(dir.File("printed.pdf"));
     EXPECT_EQ(pdfPages(printed), 2);
     // The job's title, as PDF writes a text: UTF-16 after a byte order mark.
@@ -279,9 +434,21 @@ TEST_F(ProxyWindows, PrintRunsTheJobAndEmptiesTheList) {
     for (const char c : std::string("Zandor Library - Proxy"))
         title += {'\0', c};
     EXPECT_NE(printed.find(title), std::string::npos);
-    // Each card at the printer's resolution: 2.44 x 100 pixels wide.
-    EXPECT_NE(printed.find("/Width 244"), std::string::npos);
+    // Each card at the printer's resolution: 63 mm at 100 pixels per inch.
+    EXPECT_NE(printed.find("/Width 248"), std::string::npos);
     EXPECT_EQ(proxy().LastJob().Pages, 2);
+}
+
+TEST_F(ProxyWindows, TheListIsKeptAfterPrintingWhenThePlayerSaysSo) {
+    fill(threeCards);
+    openProxyWindow([&] {
+        tick(proxy().cbKeepList);
+        QTest::mouseClick(proxy().sbPrintProxy, Qt::LeftButton);
+    });
+    EXPECT_TRUE(proxy().LastJob().Completed());
+    EXPECT_EQ(items(), threeCards);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.startsWith(QStringLiteral("3 cards on 1 page went to")));
 }
 
 TEST_F(ProxyWindows, CancellingTheProgressKeepsTheList) {
@@ -298,7 +465,7 @@ TEST_F(ProxyWindows, CancellingTheProgressKeepsTheList) {
     });
     EXPECT_EQ(proxy().LastJob().Outcome, TProxyJobOutcome::Cancelled);
     EXPECT_LT(proxy().LastJob().Cards, 10);
-    EXPECT_EQ(proxy().lbProxy->count(), 10);
+    EXPECT_EQ(proxy().ProxyList().size(), 10u);
     EXPECT_EQ(proxy().Progress(), nullptr);
 }
 
@@ -310,7 +477,7 @@ TEST_F(ProxyWindows, ABrokenPictureIsToldAndTheUserChoosesToGoOnOrStop) {
         proxy().lbProxy->clear();
         fill(threeCards);
         openProxyWindow([&] { QTest::mouseClick(proxy().sbPrintProxy, Qt::LeftButton); });
-        ASSERT_EQ(messages.size(), 1u) << goOn;
+        ASSERT_EQ(messages.size(), goOn ? 2u : 1u) << goOn;
         EXPECT_EQ(messages[0].Kind, TMessageKind::Question);
         EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("[EM] - Ashfall Priest")));
         EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("Ashfall Priest.jpg")));
@@ -324,11 +491,18 @@ TEST_F(ProxyWindows, ABrokenPictureIsToldAndTheUserChoosesToGoOnOrStop) {
     }
 }
 
-TEST_F(ProxyWindows, ANotFoundCardPrintsUnderItsMissName) {
-    fill({"[EM] - Nowhere Hound"});
+TEST_F(ProxyWindows, ACardTheBaseLacksIsNamedOnceAndLeftOut) {
+    proxy().AddToProxyList("[EM] - Nowhere Hound", 3);
+    fill({threeCards[0]});
     openProxyWindow([&] { QTest::mouseClick(proxy().sbPrintProxy, Qt::LeftButton); });
     EXPECT_TRUE(proxy().LastJob().Completed());
-    EXPECT_EQ(pdfPages(ReadBytes(dir.File("printed.pdf"))), 1);
+    EXPECT_EQ(proxy().LastJob().Cards, 1);
+    const std::string printed = ReadBytes(dir.File("printed.pdf"));
+    EXPECT_EQ(pdfPages(printed), 1);
+    EXPECT_EQ(printed.find("XNOCARD"), std::string::npos);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.startsWith(QStringLiteral("1 card on 1 page went to")));
+    EXPECT_EQ(messages[0].Text.count(QStringLiteral("[EM] - Nowhere Hound")), 1);
 }
 
 TEST_F(ProxyWindows, SaveAsPdfWritesTheChosenFile) {
@@ -346,7 +520,7 @@ TEST_F(ProxyWindows, SaveAsPdfWritesTheChosenFile) {
     EXPECT_EQ(asked, 1);
     const std::string bytes = ReadBytes(pdf + ".pdf");
     EXPECT_EQ(pdfPages(bytes), 1);
-    EXPECT_NE(bytes.find("/Width 732"), std::string::npos); // 300 pixels per inch
+    EXPECT_NE(bytes.find("/Width 744"), std::string::npos); // 300 pixels per inch
     EXPECT_EQ(proxy().lbProxy->count(), 0);
     // The paper of the printer setup, turned across.
     proxy().Printer().setPageSize(QPageSize(QPageSize::Letter));
@@ -385,18 +559,18 @@ TEST_F(ProxyWindows, AddToProxyPrintOfTheDeckEditorFillsTheList) {
     ed().lbBase->setCurrentIndex(index);
     ed().pmAddToProxy->trigger();
     ed().pmAddToProxy->trigger();
-    ASSERT_EQ(proxy().lbProxy->count(), 2);
-    EXPECT_EQ(proxy().lbProxy->item(0)->text(), index.data().toString());
+    ASSERT_EQ(proxy().lbProxy->count(), 1);
+    EXPECT_EQ(items(), (QStringList{index.data().toString(), index.data().toString()}));
     // "Print Proxy..." shows the same window with the same list.
     bool shown = false;
     whenShown([&] {
         shown = proxy().isVisible();
-        EXPECT_EQ(proxy().lbProxy->count(), 2);
+        EXPECT_EQ(proxy().ProxyList().size(), 2u);
         QTest::mouseClick(proxy().SpeedButton1, Qt::LeftButton);
     });
     ed().PrintProxy1->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(proxy().lbProxy->count(), 2);
+    EXPECT_EQ(proxy().ProxyList().size(), 2u);
 }
 
 TEST_F(ProxyWindows, APrinterThatCannotBeginIsToldAndKeepsTheList) {
@@ -492,11 +666,15 @@ TEST_F(ProxyWindows, OptionsOkWritesEverythingAndTrimsTheFolder) {
         tick(o.cbUseOsn);
         tick(o.cbUseBord);
         tick(o.cb5mm);
+        tick(o.cbCutMarks);
+        o.seBleed->setFocus();
+        QTest::keyClick(o.seBleed, Qt::Key_Up);
+        QTest::keyClick(o.seBleed, Qt::Key_Up);
         QTest::mouseClick(o.BitBtn1, Qt::LeftButton);
     });
     EXPECT_EQ(db.PicDir, pics);
     EXPECT_TRUE(db.TableDragFrame);
-    const TProgramOptions expected{false, true, true, true, true, true, 2};
+    const TProgramOptions expected{false, true, true, true, true, true, 2, true, 2};
     EXPECT_EQ(db.ProgramOptions, expected);
     const TIniFile written(dataDir + "/Zandor.ini");
     EXPECT_EQ(written.ReadString(ini::Location, ini::Pic, ""), pics);
@@ -574,11 +752,15 @@ TEST_F(ProxyWindows, ThePrintBoxesAreSharedBetweenTheTwoWindows) {
     openProxyWindow([&] {
         EXPECT_TRUE(proxy().UOsn->isChecked());
         tick(proxy().U5mm);
+        tick(proxy().UCutMarks);
+        proxy().seBleed->setValue(1);
         QTest::mouseClick(proxy().SpeedButton1, Qt::LeftButton);
     });
     openOptions([&] {
         EXPECT_TRUE(options().cbUseOsn->isChecked());
         EXPECT_TRUE(options().cb5mm->isChecked());
+        EXPECT_TRUE(options().cbCutMarks->isChecked());
+        EXPECT_EQ(options().seBleed->value(), 1);
         QTest::mouseClick(options().BitBtn2, Qt::LeftButton);
     });
 }

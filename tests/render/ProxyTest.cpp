@@ -25,33 +25,47 @@ namespace {
 
 // ---- layout -------------------------------------------------------------------------------
 
-TEST(ProxyLayout, CardSizeAndGapsFollowTheResolution) {
+TEST(ProxyLayout, CardSizeGapsAndBleedFollowTheResolution) {
     const struct {
         int dpiX, dpiY;
         bool gap;
+        double bleed;
         TProxyMetrics expected;
     } cases[] = {
-        {300, 300, false, {732, 1050, 0, 0}},  {300, 300, true, {732, 1050, 30, 30}},
-        {600, 600, false, {1464, 2100, 0, 0}}, {600, 600, true, {1464, 2100, 60, 60}},
-        {72, 72, true, {175, 252, 7, 7}},      {300, 600, true, {732, 2100, 30, 60}},
-        {100, 100, false, {244, 350, 0, 0}}, // 2.44 x 100 stays 244, not 243
+        {300, 300, false, 0, {744, 1039, 0, 0, 0, 0}}, // 63 x 88 mm
+        {300, 300, true, 0, {744, 1039, 35, 35, 0, 0}},
+        {600, 600, false, 0, {1488, 2078, 0, 0, 0, 0}},
+        {600, 600, true, 0, {1488, 2078, 70, 70, 0, 0}},
+        {72, 72, true, 0, {178, 249, 8, 8, 0, 0}},
+        {300, 600, true, 0, {744, 2078, 35, 70, 0, 0}},
+        {100, 100, false, 0, {248, 346, 0, 0, 0, 0}},
+        {300, 300, false, 3, {744, 1039, 0, 0, 35, 35}},
+        {300, 300, true, 1, {744, 1039, 35, 35, 11, 11}},
+        {600, 600, false, 2, {1488, 2078, 0, 0, 47, 47}},
+        {300, 300, false, 9, {744, 1039, 0, 0, 35, 35}}, // held to 3 mm
+        {300, 300, false, -1, {744, 1039, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        const TProxyMetrics m = ProxyMetrics(c.dpiX, c.dpiY, c.gap);
+        const TProxyMetrics m = ProxyMetrics(c.dpiX, c.dpiY, c.gap, c.bleed);
         EXPECT_EQ(m.CardWidth, c.expected.CardWidth) << c.dpiX << " " << c.gap;
         EXPECT_EQ(m.CardHeight, c.expected.CardHeight) << c.dpiY << " " << c.gap;
-        EXPECT_EQ(m.GapX, c.expected.GapX);
-        EXPECT_EQ(m.GapY, c.expected.GapY);
+        EXPECT_EQ(m.GapX, c.expected.GapX) << c.dpiX;
+        EXPECT_EQ(m.GapY, c.expected.GapY) << c.dpiY;
+        EXPECT_EQ(m.BleedX, c.expected.BleedX) << c.dpiX << " " << c.bleed;
+        EXPECT_EQ(m.BleedY, c.expected.BleedY) << c.dpiY << " " << c.bleed;
     }
-    // The step from card to card with gaps at 300 dpi.
-    const TProxyMetrics g = ProxyMetrics(300, 300, true);
-    EXPECT_EQ(g.CardWidth + g.GapX, 762);
-    EXPECT_EQ(g.CardHeight + g.GapY, 1080);
+    // The card measured back in millimetres is a real card's size, to a tenth.
+    for (const int dpi : {300, 600}) {
+        const TProxyMetrics m = ProxyMetrics(dpi, dpi, false);
+        EXPECT_NEAR(m.CardWidth * 25.4 / dpi, 63.0, 0.1) << dpi;
+        EXPECT_NEAR(m.CardHeight * 25.4 / dpi, 88.0, 0.1) << dpi;
+    }
 }
 
-TEST(ProxyLayout, CardsGoInRowsAcrossPages) {
+TEST(ProxyLayout, CardsGoInACentredGridAcrossPages) {
     const TProxyMetrics plain = ProxyMetrics(300, 300, false);
     const TProxyMetrics gaps = ProxyMetrics(300, 300, true);
+    const TProxyMetrics bleed = ProxyMetrics(300, 300, false, 3);
     const struct {
         const char* what;
         int count;
@@ -60,42 +74,53 @@ TEST(ProxyLayout, CardsGoInRowsAcrossPages) {
         int pages;
         std::vector<std::pair<int, TProxyPlacement>> expected; // item -> place
     } cases[] = {
-        {"A4, 9 cards: one page",
+        {"A4, 9 cards: one page, margins 124 and 195",
          9,
          plain,
          2480,
          3508,
          1,
-         {{0, {0, 0, 0}}, {2, {0, 1464, 0}}, {3, {0, 0, 1050}}, {8, {0, 1464, 2100}}}},
-        {"A4, 10 cards: the tenth on page 2", 10, plain, 2480, 3508, 2, {{9, {1, 0, 0}}}},
+         {{0, {0, 124, 195}}, {2, {0, 1612, 195}}, {3, {0, 124, 1234}}, {8, {0, 1612, 2273}}}},
+        {"A4, 10 cards: the tenth on page 2", 10, plain, 2480, 3508, 2, {{9, {1, 124, 195}}}},
         {"A4 with gaps: 9 a page",
          10,
          gaps,
          2480,
          3508,
          2,
-         {{1, {0, 762, 0}}, {3, {0, 0, 1080}}, {8, {0, 1524, 2160}}, {9, {1, 0, 0}}}},
+         {{0, {0, 89, 160}},
+          {1, {0, 868, 160}},
+          {3, {0, 89, 1234}},
+          {8, {0, 1647, 2308}},
+          {9, {1, 89, 160}}}},
+        {"A4 with a bleed of 3 mm: the cut inside it",
+         5,
+         bleed,
+         2480,
+         3508,
+         1,
+         {{0, {0, 54, 125}}, {4, {0, 868, 1234}}}},
         {"a row ending exactly at the bottom does not fit",
          7,
          plain,
          2480,
-         3 * 1050,
+         3 * 1039,
          2,
-         {{3, {0, 0, 1050}}, {5, {0, 1464, 1050}}, {6, {1, 0, 0}}}},
+         {{3, {0, 124, 1558}}, {5, {0, 1612, 1558}}, {6, {1, 124, 519}}}},
         {"a card ending exactly at the right edge does not fit",
          3,
          plain,
-         2 * 732,
+         2 * 744,
          5000,
          1,
-         {{1, {0, 0, 1050}}, {2, {0, 0, 2100}}}},
-        {"a card wider than the page takes a row",
+         {{0, {0, 372, 422}}, {1, {0, 372, 1461}}, {2, {0, 372, 2500}}}},
+        {"a card wider than the page starts at its edge",
          2,
          plain,
          500,
          5000,
          1,
-         {{0, {0, 0, 0}}, {1, {0, 0, 1050}}}},
+         {{0, {0, 0, 422}}, {1, {0, 0, 1461}}}},
         {"no cards, no pages", 0, plain, 2480, 3508, 0, {}},
     };
     for (const auto& c : cases) {
@@ -110,28 +135,34 @@ TEST(ProxyLayout, CardsGoInRowsAcrossPages) {
     }
 }
 
-TEST(ProxyLayout, CardsPerPageUsesItsOwnCardSize) {
+TEST(ProxyLayout, CardsPerPageIsWhatTheJobPutsOnAPage) {
     const struct {
         int dpi;
         bool gap;
+        double bleed;
         int width, height;
         int expected;
     } cases[] = {
-        {300, false, 2480, 3508, 9}, {300, true, 2480, 3508, 9},
-        {300, false, 2550, 3300, 9}, // Letter
-        {600, false, 4960, 7016, 9}, // A4 at 600 dpi
-        {300, false, 3508, 2480, 8}, // A4 across: 4 a row, 2 rows
-        {300, false, 2190, 3160, 9}, // 3 x 729 fit where 3 x 732 do not
-        {300, false, 100, 100, 1},   // the first card always counts
-        {0, false, 2480, 3508, 0},   // no resolution: nothing, and no endless count
-        {300, false, 0, 3508, 0},
+        {300, false, 0, 2480, 3508, 9},  {300, true, 0, 2480, 3508, 9},
+        {300, false, 0, 2550, 3300, 9},  // Letter
+        {300, false, 0, 2550, 4200, 12}, // Legal: a fourth row
+        {600, false, 0, 4960, 7016, 9},  // A4 at 600 dpi
+        {300, false, 0, 3508, 2480, 8},  // A4 across: 4 a row, 2 rows
+        {300, true, 3, 2480, 3508, 6},   // gaps and bleed leave room for 2 a row
+        {300, false, 0, 100, 100, 1},    // the first card always counts
+        {0, false, 0, 2480, 3508, 0},    // no resolution: nothing, and no endless count
+        {300, false, 0, 0, 3508, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CardsPerPage(c.dpi, c.dpi, c.gap, c.width, c.height), c.expected)
-            << c.dpi << " " << c.width << "x" << c.height;
-    // The same page through the print job's rule holds only two cards a row there.
-    const auto placements = LayoutProxies(9, ProxyMetrics(300, 300, false), 2190, 3160);
-    EXPECT_EQ(ProxyPageCount(placements), 2);
+    for (const auto& c : cases) {
+        const int n = CardsPerPage(c.dpi, c.dpi, c.gap, c.width, c.height, c.bleed);
+        EXPECT_EQ(n, c.expected) << c.dpi << " " << c.width << "x" << c.height;
+        if (n <= 0)
+            continue;
+        // The job's layout agrees: a page holds n cards and the next one begins a page.
+        const TProxyMetrics m = ProxyMetrics(c.dpi, c.dpi, c.gap, c.bleed);
+        EXPECT_EQ(ProxyPageCount(LayoutProxies(n, m, c.width, c.height)), 1);
+        EXPECT_EQ(ProxyPageCount(LayoutProxies(n + 1, m, c.width, c.height)), 2);
+    }
 }
 
 // ---- the face ----------------------------------------------------------------------------
@@ -397,7 +428,8 @@ struct TPictureSheets {
     std::function<bool()> newPage() {
         return [this] {
             Done.push_back(Page.copy());
-            Page.fill(Qt::white);
+            // Through the painter: the image itself is the painter's while it is active.
+            Painter.fillRect(Page.rect(), Qt::white);
             return true;
         };
     }
@@ -427,10 +459,11 @@ TEST_F(Proxy, JobPlacesCardsAcrossPagesAndTellsProgress) {
     ASSERT_EQ(sheets.Done.size(), 2u);
     EXPECT_EQ(progress.front(), 0);
     EXPECT_EQ(progress.back(), 10);
-    // Page 1 full, page 2 one card at the top left, the rest white.
-    EXPECT_TRUE(black(sheets.Done[0].pixel(1464, 2100 + 500)));
-    EXPECT_TRUE(black(sheets.Done[1].pixel(0, 500)));
-    EXPECT_TRUE(white(sheets.Done[1].pixel(1000, 500)));
+    // Page 1 full, page 2 one card at the grid's top left, the rest white.
+    EXPECT_TRUE(black(sheets.Done[0].pixel(1612, 2273 + 500)));
+    EXPECT_TRUE(black(sheets.Done[1].pixel(124, 195 + 500)));
+    EXPECT_TRUE(white(sheets.Done[1].pixel(1000, 195 + 500)));
+    EXPECT_TRUE(white(sheets.Done[1].pixel(123, 195 + 500)));
 }
 
 TEST_F(Proxy, JobStopsWhenCancelled) {
@@ -442,7 +475,8 @@ TEST_F(Proxy, JobStopsWhenCancelled) {
     sheets.finish();
     EXPECT_EQ(result.Outcome, TProxyJobOutcome::Cancelled);
     EXPECT_EQ(result.Cards, 3);
-    EXPECT_TRUE(white(sheets.Done[0].pixel(1464 + 100, 500))); // the fourth card never came
+    EXPECT_TRUE(black(sheets.Done[0].pixel(1612, 195 + 500))); // the third card came
+    EXPECT_TRUE(white(sheets.Done[0].pixel(124, 1234 + 500))); // the fourth never did
 }
 
 TEST_F(Proxy, APictureThatFailsIsToldAndTheUserChooses) {
@@ -474,40 +508,244 @@ TEST_F(Proxy, APictureThatFailsIsToldAndTheUserChooses) {
     }
 }
 
-TEST_F(Proxy, CutMarksLieOutsideTheCards) {
-    for (const bool gap : {true, false}) {
+TEST_F(Proxy, FacesDrawnOnThreadsGiveTheSamePages) {
+    std::vector<std::string> list = lines(20);
+    list.push_back("[QX] - Brinewood Stalker");
+    list.push_back("[QX] - Ebb/Flow");
+    std::vector<QImage> pages[2];
+    for (const int threads : {1, 3}) {
+        TProxyJobOptions options;
+        options.Base = true;
+        options.CutMarks = true;
+        options.BleedMm = 1;
+        options.Threads = threads;
+        TPictureSheets sheets(1240, 1754); // A4 at 150 dpi
+        std::vector<int> progress;
+        TProxyJobHooks hooks;
+        hooks.Progress = [&](int done, int) {
+            progress.push_back(done);
+            return true;
+        };
+        const TProxyJobResult result = DrawProxyPages(m_db, list, sheets.Painter, 150, 150, 1240,
+                                                      1754, options, sheets.newPage(), hooks);
+        sheets.finish();
+        EXPECT_TRUE(result.Completed());
+        EXPECT_EQ(result.Cards, 22);
+        EXPECT_EQ(progress.size(), 23u) << threads;
+        pages[threads > 1] = sheets.Done;
+    }
+    ASSERT_EQ(pages[0].size(), pages[1].size());
+    for (std::size_t i = 0; i < pages[0].size(); ++i)
+        EXPECT_EQ(pages[0][i], pages[1][i]) << "page " << i;
+    // A cancel with faces drawn ahead stops cleanly.
+    TPictureSheets sheets(1240, 1754);
+    TProxyJobOptions options;
+    options.Threads = 3;
+    TProxyJobHooks hooks;
+    hooks.Progress = [](int done, int) { return done < 5; };
+    const TProxyJobResult cancelled = DrawProxyPages(m_db, list, sheets.Painter, 150, 150, 1240,
+                                                     1754, options, sheets.newPage(), hooks);
+    sheets.finish();
+    EXPECT_EQ(cancelled.Outcome, TProxyJobOutcome::Cancelled);
+    EXPECT_EQ(cancelled.Cards, 5);
+}
+
+TEST_F(Proxy, BleedAndCutMarksLieOutsideTheCut) {
+    const struct {
+        bool gap;
+        double bleed;
+        bool border;
+    } cases[] = {{false, 0, true}, {true, 2, true}, {false, 3, true}, {true, 3, false}};
+    for (const auto& c : cases) {
         TProxyJobOptions options;
         options.Art = false;
-        options.Gap = gap;
-        options.Border = true;
-        QImage pages[2];
-        for (const bool marks : {false, true}) {
-            options.CutMarks = marks;
-            TPictureSheets sheets(2480, 3508);
-            DrawProxyPages(m_db, lines(4), sheets.Painter, 300, 300, 2480, 3508, options,
-                           sheets.newPage(), {});
-            sheets.finish();
-            pages[marks] = sheets.Done[0];
+        options.Gap = c.gap;
+        options.Border = c.border;
+        options.BleedMm = c.bleed;
+        options.CutMarks = true;
+        const std::vector<std::string> list = lines(4);
+        TPictureSheets sheets(2480, 3508);
+        DrawProxyPages(m_db, list, sheets.Painter, 300, 300, 2480, 3508, options, sheets.newPage(),
+                       {});
+        sheets.finish();
+        const QImage& page = sheets.Done[0];
+        const TProxyMetrics m = ProxyMetrics(300, 300, c.gap, c.bleed);
+        const auto places = LayoutProxies(4, m, 2480, 3508);
+        const TProxyList resolved = ResolveProxyList(m_db, list);
+        const std::string what = std::to_string(c.gap) + " " + std::to_string(c.bleed);
+        // Inside every cut, exactly the card's face: neither bleed nor marks reach it.
+        for (int i = 0; i < 4; ++i) {
+            const QRect cut(places[i].X, places[i].Y, m.CardWidth, m.CardHeight);
+            const QImage face = DrawProxyEntry(resolved.Entries[i], m, options, m_db);
+            EXPECT_EQ(page.copy(cut), face) << what << " card " << i;
         }
-        const TProxyMetrics m = ProxyMetrics(300, 300, gap);
-        // The cards themselves are the same with and without marks.
-        for (int card = 0; card < 4; ++card) {
-            const int x = (card % 3) * (m.CardWidth + m.GapX);
-            const int y = (card / 3) * (m.CardHeight + m.GapY);
-            const QRect area(x, y, m.CardWidth, m.CardHeight);
-            EXPECT_EQ(pages[1].copy(area), pages[0].copy(area)) << gap << " card " << card;
+        // The bleed around the first card takes the border's colour, and stops at its edge.
+        const int x = places[0].X;
+        const int y = places[0].Y + m.CardHeight / 2;
+        const auto bleedColour = c.border ? black : white;
+        for (int d = 1; d <= m.BleedX; ++d)
+            EXPECT_TRUE(bleedColour(page.pixel(x - d, y))) << what << " " << d;
+        EXPECT_TRUE(white(page.pixel(x - m.BleedX - 1, y))) << what;
+        // The marks: above and below the grid on the first card's left cut, left of it on
+        // its top cut; nothing between two marks.
+        const int gridTop = places[0].Y - m.BleedY;
+        const int gridLeft = places[0].X - m.BleedX;
+        const int gridBottom = places[3].Y + m.CardHeight + m.BleedY;
+        const int away = MmToPixels(1, 300);
+        EXPECT_TRUE(black(page.pixel(x, gridTop - away - 10))) << what;
+        EXPECT_TRUE(black(page.pixel(x, gridBottom + away + 10))) << what;
+        const int markX = gridLeft - away - 3;
+        EXPECT_TRUE(black(page.pixel(markX, places[0].Y))) << what;
+        EXPECT_TRUE(white(page.pixel(x, gridTop - away / 2))) << what;
+        EXPECT_TRUE(white(page.pixel(x + m.CardWidth / 2, gridTop - away - 10))) << what;
+        EXPECT_TRUE(white(page.pixel(markX, y))) << what;
+        // The right cut of the first card has its mark too.
+        EXPECT_TRUE(black(page.pixel(x + m.CardWidth, gridTop - away - 10))) << what;
+    }
+}
+
+TEST_F(Proxy, TheGridIsCentredOnEveryPaperBothWays) {
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal})
+        for (const bool across : {false, true})
+            for (const int dpi : {300, 600}) {
+                QSize size = QPageSize(paper).sizePixels(dpi);
+                if (across)
+                    size.transpose();
+                TProxyJobOptions options;
+                options.Art = false;
+                options.Border = true;
+                const int perPage = CardsPerPage(dpi, dpi, false, size.width(), size.height());
+                TPictureSheets sheets(size.width(), size.height());
+                DrawProxyPages(m_db, lines(perPage), sheets.Painter, dpi, dpi, size.width(),
+                               size.height(), options, sheets.newPage(), {});
+                sheets.finish();
+                ASSERT_EQ(sheets.Done.size(), 1u);
+                const QImage& page = sheets.Done[0];
+                // The ink's bounding box against the paper's edges.
+                int left = page.width(), right = -1, top = page.height(), bottom = -1;
+                for (int py = 0; py < page.height(); ++py) {
+                    const auto* row = page.constScanLine(py);
+                    for (int px = 0; px < page.width(); ++px)
+                        if (row[3 * px] < 128) {
+                            left = std::min(left, px);
+                            right = std::max(right, px);
+                            top = std::min(top, py);
+                            bottom = std::max(bottom, py);
+                        }
+                }
+                const std::string what = QPageSize(paper).name().toStdString() +
+                                         (across ? " across " : " upright ") + std::to_string(dpi);
+                EXPECT_NEAR(left, page.width() - 1 - right, 1) << what;
+                EXPECT_NEAR(top, page.height() - 1 - bottom, 1) << what;
+                EXPECT_GT(left, 0) << what;
+                EXPECT_GT(top, 0) << what;
+                // The first card measures 63 x 88 mm from border to border.
+                const TProxyMetrics m = ProxyMetrics(dpi, dpi, false);
+                EXPECT_TRUE(black(page.pixel(left + m.CardWidth - 1, top + 5))) << what;
+                EXPECT_TRUE(black(page.pixel(left + 5, top + m.CardHeight - 1))) << what;
+            }
+}
+
+TEST_F(Proxy, APreviewPageIsThePrintedPage) {
+    const std::vector<std::string> list = lines(12);
+    for (const auto& [dpi, options] :
+         {std::pair(40, TProxyJobOptions{true, false, true, true, true, 2, 1}),
+          std::pair(60, TProxyJobOptions{false, true, false, false, false, 0, 1})}) {
+        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+        const QSize paper = layout.fullRectPixels(dpi).size();
+        TPictureSheets sheets(paper.width(), paper.height());
+        const TProxyJobResult printed =
+            DrawProxyPages(m_db, list, sheets.Painter, dpi, dpi, paper.width(), paper.height(),
+                           options, sheets.newPage(), {});
+        sheets.finish();
+        ASSERT_EQ(printed.Pages, 2);
+        for (int page = 0; page < 2; ++page) {
+            int pages = 0;
+            const QImage preview = DrawProxyPreview(m_db, list, layout, dpi, page, options, &pages);
+            EXPECT_EQ(pages, 2);
+            EXPECT_EQ(preview, sheets.Done[static_cast<std::size_t>(page)]) << dpi << " " << page;
         }
-        // Below the first row, under the corner of the third card, a mark; none far from it.
-        const int right = 2 * (m.CardWidth + m.GapX) + m.CardWidth;
-        EXPECT_TRUE(black(pages[1].pixel(right + 5, 1))) << gap;
-        EXPECT_TRUE(white(pages[0].pixel(right + 5, 1))) << gap;
-        EXPECT_TRUE(
-            black(pages[1].pixel(m.CardWidth - 1, m.CardHeight + m.GapY + m.CardHeight + 10)))
-            << gap;
-        if (gap) { // into the gap beside the first card's top edge
-            EXPECT_TRUE(black(pages[1].pixel(m.CardWidth + 5, 0)));
-        }
-        EXPECT_TRUE(white(pages[1].pixel(right + 200, 500))) << gap;
+    }
+    // With margins the cards keep to the printable area and the paper shows around it.
+    const QPageLayout margins(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                              QMarginsF(20, 10, 5, 30), QPageLayout::Millimeter);
+    const QImage preview = DrawProxyPreview(m_db, list, margins, 50, 0, {}, nullptr);
+    const QRect printable = margins.paintRectPixels(50);
+    const int perPage = CardsPerPage(50, 50, false, printable.width(), printable.height());
+    TPictureSheets sheets(printable.width(), printable.height());
+    DrawProxyPages(m_db, std::vector<std::string>(list.begin(), list.begin() + perPage),
+                   sheets.Painter, 50, 50, printable.width(), printable.height(), {},
+                   sheets.newPage(), {});
+    sheets.finish();
+    EXPECT_EQ(preview.size(), margins.fullRectPixels(50).size());
+    EXPECT_EQ(preview.copy(printable), sheets.Done[0]);
+}
+
+TEST_F(Proxy, ASplitCardIsOneProxyHoldingBothHalvesTurned) {
+    // The halves in frames of their own colours.
+    TZandorCard ebb = card("R");
+    ebb.Name = "Ebb/Flow (Ebb)";
+    ebb.Text = "Draw a card.";
+    TZandorCard flow = card("U");
+    flow.Name = "Ebb/Flow (Flow)";
+    flow.Text = "Tap target creature.";
+    flow.Cost = "3U";
+    const QColor red(200, 30, 30), blue(30, 30, 200);
+    for (const auto& [file, colour] : {std::pair("r.jpg", red), std::pair("u.jpg", blue)}) {
+        QImage frame(210, 300, QImage::Format_RGB888);
+        frame.fill(colour);
+        ASSERT_TRUE(SaveJpegFile(m_data + file, frame, 100));
+    }
+    std::vector<std::string> cards;
+    for (std::size_t i = 0; i < m_db.CardLines.size(); ++i) {
+        const TZandorCard c = ParseCardLine(m_db.CardLines[i]);
+        if (c.Name == ebb.Name)
+            cards.push_back(FormatCardLine(ebb));
+        else if (c.Name == flow.Name)
+            cards.push_back(FormatCardLine(flow));
+        else
+            cards.push_back(FormatCardLine(c));
+    }
+    test::WriteBytes(m_data + "cardlist.dat", JoinLines(cards));
+    LoadCardDatabase(m_db, m_dir.Path(), m_data);
+
+    const TProxyMetrics m = ProxyMetrics(300, 300, false);
+    TProxyJobOptions options;
+    options.Base = true;
+    options.Art = false;
+    // Named whole or by either half, the card is one proxy of both halves.
+    for (const char* line :
+         {"[QX] - Ebb/Flow", "[QX] - Ebb/Flow (Ebb)", "[QX] - Ebb/Flow (Flow)"}) {
+        const TProxyList list = ResolveProxyList(m_db, {line});
+        ASSERT_EQ(list.Entries.size(), 1u) << line;
+        ASSERT_TRUE(list.Entries[0].Second) << line;
+        EXPECT_EQ(list.Entries[0].Card.Name, "Ebb/Flow (Ebb)");
+        EXPECT_EQ(list.Entries[0].Second->Name, "Ebb/Flow (Flow)");
+    }
+    const QImage proxy =
+        DrawProxyEntry(ResolveProxyList(m_db, {"[QX] - Ebb/Flow"}).Entries[0], m, options, m_db);
+    ASSERT_EQ(proxy.size(), QSize(744, 1039));
+    const int half = 1039 / 2;
+    const QRect top(0, 0, 744, half), below(0, 1039 - half, 744, half);
+    const auto isRed = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 80 && qBlue(p) < 80; };
+    const auto isBlue = [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 80 && qGreen(p) < 80; };
+    // The first half below, the second above, each filling most of its half.
+    EXPECT_GT(inkIn(proxy, below, isRed), 744 * half / 3);
+    EXPECT_LT(inkIn(proxy, below, isBlue), 744 * half / 50);
+    EXPECT_GT(inkIn(proxy, top, isBlue), 744 * half / 3);
+    EXPECT_LT(inkIn(proxy, top, isRed), 744 * half / 50);
+    // Each half is its upright face, half the card high and the card wide, turned a
+    // quarter to the left: the face's pixel (x, y) lands at (y, top + half - 1 - x).
+    for (const auto& [c, at] : {std::pair(ebb, 1039 - half), std::pair(flow, 0)}) {
+        QImage upright(half, 744, QImage::Format_RGB888);
+        upright.fill(Qt::white);
+        DrawProxyFace(FindCard(m_db, c.Name, "QX"), upright, true, false, false,
+                      {m_dir.File("pics"), m_data});
+        int wrong = 0;
+        for (int y = 0; y < 744; y += 7)
+            for (int x = 0; x < half; x += 5)
+                wrong += proxy.pixel(y, at + half - 1 - x) != upright.pixel(x, y);
+        EXPECT_EQ(wrong, 0) << c.Name;
     }
 }
 
@@ -538,8 +776,9 @@ TEST_F(Proxy, PdfHasTheRightPagesOfTheRightPaper) {
         {10, QPageSize::A4, true, 2, "/MediaBox [0 0 595.000000 842.000000]"},
         {19, QPageSize::A4, false, 3, "/MediaBox [0 0 595.000000 842.000000]"},
         {9, QPageSize::Letter, false, 1, "/MediaBox [0 0 612.000000 792.000000]"},
-        // Legal is 4200 pixels high: a fourth row would end exactly at the bottom edge.
-        {10, QPageSize::Legal, false, 2, "/MediaBox [0 0 612.000000 1008.000000]"},
+        // Legal is 4200 pixels high: room for a fourth row.
+        {12, QPageSize::Legal, false, 1, "/MediaBox [0 0 612.000000 1008.000000]"},
+        {13, QPageSize::Legal, false, 2, "/MediaBox [0 0 612.000000 1008.000000]"},
     };
     for (const auto& c : cases) {
         const std::string file = m_dir.File("proxies.pdf");
@@ -616,6 +855,46 @@ TEST_F(Proxy, ListFileGivesBaseLines) {
     EXPECT_FALSE(ReadProxyList(m_db, m_dir.File("absent.dec"), error));
 }
 
+TEST_F(Proxy, ADeckGivesEachCardOnceWithItsCount) {
+    const std::vector<std::string> deck{"// burn",
+                                        "    2 [QX] - Quarry Sprite A",
+                                        "SB: 3 [QX] - Quarry Sprite B",
+                                        "    1 [QX] - Brinewood Stalker",
+                                        "    2 [QX] - Quarry Sprite A",
+                                        "SB: 1 [QX] - Brinewood Stalker",
+                                        "    0 [QX] - Quarry Sprite C",
+                                        ""};
+    using TCounts = std::vector<TProxyCount>;
+    const struct {
+        TProxyDeckPart part;
+        TCounts expected;
+    } cases[] = {
+        {TProxyDeckPart::Main, {{"[QX] - Quarry Sprite A", 4}, {"[QX] - Brinewood Stalker", 1}}},
+        {TProxyDeckPart::Sideboard,
+         {{"[QX] - Quarry Sprite B", 3}, {"[QX] - Brinewood Stalker", 1}}},
+        {TProxyDeckPart::Both,
+         {{"[QX] - Quarry Sprite A", 4},
+          {"[QX] - Quarry Sprite B", 3},
+          {"[QX] - Brinewood Stalker", 2}}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto counts = ProxyDeckCounts(m_db, deck, c.part, error);
+        ASSERT_TRUE(counts) << error;
+        EXPECT_EQ(*counts, c.expected) << static_cast<int>(c.part);
+    }
+    std::string error;
+    EXPECT_FALSE(
+        ProxyDeckCounts(m_db, {"SB: x3 [QX] - Quarry Sprite B"}, TProxyDeckPart::Both, error));
+    EXPECT_NE(error.find("x3"), std::string::npos) << error;
+    EXPECT_FALSE(ProxyDeckCounts(
+        m_db, {"    6000 [QX] - Quarry Sprite B", "SB: 6000 [QX] - Quarry Sprite A"},
+        TProxyDeckPart::Both, error));
+    EXPECT_TRUE(ProxyDeckCounts(
+        m_db, {"    6000 [QX] - Quarry Sprite B", "SB: 6000 [QX] - Quarry Sprite A"},
+        TProxyDeckPart::Main, error));
+}
+
 TEST_F(Proxy, SplitCardOfADeckPrintsItsFirstHalf) {
     EXPECT_EQ(ProxyCard(m_db, "[QX] - Ebb/Flow").Name, "Ebb/Flow (Ebb)");
     EXPECT_EQ(ProxyCard(m_db, "[QX] - Ebb/Flow (Flow)").Name, "Ebb/Flow (Flow)");
@@ -644,7 +923,7 @@ TEST_F(ProxyCommand, WritesTheDeckAsPdfAndPrintsNothing) {
                      "SB: 9 [QX] - Quarry Sprite B\r\n");
     const std::string pdf = m_dir.File("d.pdf");
     const TRun r = run({"proxies", m_dir.File("d.dec"), "--out", pdf, "--base", "--border", "--gap",
-                        "--cut-marks"});
+                        "--cut-marks", "--bleed", "2.5"});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(r.Err, "");
@@ -655,11 +934,11 @@ TEST_F(ProxyCommand, WritesTheDeckAsPdfAndPrintsNothing) {
     EXPECT_EQ(small.Code, 0) << small.Err;
     const std::string bytes = test::ReadBytes(pdf);
     EXPECT_EQ(occurrences(bytes, "/MediaBox [0 0 612.000000 792.000000]"), 2);
-    EXPECT_NE(bytes.find("/Width 366"), std::string::npos); // 2.44 x 150
+    EXPECT_NE(bytes.find("/Width 372"), std::string::npos); // 63 mm at 150 dpi
 }
 
 TEST_F(ProxyCommand, MistakesAreToldWithTheirExitCodes) {
-    test::WriteBytes(m_dir.File("list.txt"), "[QX] - Quarry Sprite A\n[QX] - Nowhere Hound\n");
+    test::WriteBytes(m_dir.File("none.txt"), "[QX] - Nowhere Hound\n");
     test::WriteBytes(m_dir.File("ok.txt"), "[QX] - Quarry Sprite A\n");
     test::WriteBytes(m_dir.File("empty.txt"), "\n\n");
     const std::string pdf = m_dir.File("out.pdf");
@@ -673,7 +952,11 @@ TEST_F(ProxyCommand, MistakesAreToldWithTheirExitCodes) {
         {{"proxies", m_dir.File("ok.txt"), "--out", pdf, "--dpi", "20"}, 2, "--dpi"},
         {{"proxies", m_dir.File("ok.txt"), "--out", pdf, "--dpi", "3OO"}, 2, "--dpi"},
         {{"proxies", m_dir.File("ok.txt"), "--out", pdf, "--paper", "A3"}, 2, "--paper"},
-        {{"proxies", m_dir.File("list.txt"), "--out", pdf}, 1, "no card \"[QX] - Nowhere Hound\""},
+        {{"proxies", m_dir.File("ok.txt"), "--out", pdf, "--bleed", "3.5"}, 2, "--bleed"},
+        {{"proxies", m_dir.File("ok.txt"), "--out", pdf, "--bleed", "-1"}, 2, "--bleed"},
+        {{"proxies", m_dir.File("ok.txt"), "--out", pdf, "--bleed", "2mm"}, 2, "--bleed"},
+        {{"proxies", m_dir.File("ok.txt"), "--out", pdf, "--bleed", "."}, 2, "--bleed"},
+        {{"proxies", m_dir.File("none.txt"), "--out", pdf}, 1, "no card \"[QX] - Nowhere Hound\""},
         {{"proxies", m_dir.File("empty.txt"), "--out", pdf}, 1, "names no cards"},
         {{"proxies", m_dir.File("absent.dec"), "--out", pdf}, 1, "cannot read"},
         {{"render", "Brinewood Stalker", "--proxy", "732by1050", "--out", m_dir.File("f.png")},
@@ -689,6 +972,25 @@ TEST_F(ProxyCommand, MistakesAreToldWithTheirExitCodes) {
         EXPECT_NE(r.Err.find(c.message), std::string::npos) << r.Err;
         EXPECT_FALSE(FileExists(pdf));
     }
+}
+
+TEST_F(ProxyCommand, ACardTheBaseLacksIsNamedOnceAndLeftOut) {
+    test::WriteBytes(m_dir.File("list.txt"), "[QX] - Nowhere Hound\n[QX] - Quarry Sprite A\n"
+                                             "[QX] - Nowhere Hound\n[QX] - Brinewood Stalker\n"
+                                             "[QX] - Nowhere Hound\n");
+    const std::string pdf = m_dir.File("left.pdf");
+    const TRun r = run({"proxies", m_dir.File("list.txt"), "--out", pdf});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, "zandor: no card \"[QX] - Nowhere Hound\"; it is left out\n");
+    const std::string bytes = test::ReadBytes(pdf);
+    EXPECT_EQ(occurrences(bytes, "/Width 744"), 2);
+    EXPECT_EQ(bytes.find("XNOCARD"), std::string::npos);
+    // The job tells the same once.
+    const TProxyJobResult job = WriteProxyPdf(
+        m_db, {"[QX] - Nowhere Hound", "[QX] - Quarry Sprite A", "[QX] - Nowhere Hound"}, pdf, 300,
+        QPageSize::A4, {});
+    EXPECT_EQ(job.Cards, 1);
+    EXPECT_EQ(job.Missing, std::vector<std::string>{"[QX] - Nowhere Hound"});
 }
 
 TEST_F(ProxyCommand, RenderDrawsOneProxyOfTheSize) {
