@@ -1,5 +1,7 @@
 #include "maint/UAddCardRull.h"
 
+#include "maint/UReloadOffer.h"
+
 #include "core/UApplication.h"
 #include "widgets/UMessages.h"
 
@@ -115,7 +117,9 @@ void TfmAddCardRull::SpeedButton1Click() {
 void TfmAddCardRull::SpeedButton2Click() {
     if (stPath->text().isEmpty() || m_check.AddUpdated.empty() || ChangeLines.empty())
         return;
-    const TRulingsUpdateResult result = UpdateRulings(m_db, ChangeLines, m_check);
+    TRulingsUpdateResult result = UpdateRulings(m_db, ChangeLines, m_check);
+    if (!result.Done && result.ChangedOnDisk && OfferReload(this, m_db, result.Error))
+        result = UpdateRulings(m_db, ChangeLines, m_check);
     if (!result.Error.empty()) {
         ShowError(this, QStringLiteral("The rulings were not changed: %1")
                             .arg(QString::fromStdString(result.Error)));

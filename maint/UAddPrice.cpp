@@ -1,5 +1,7 @@
 #include "maint/UAddPrice.h"
 
+#include "maint/UReloadOffer.h"
+
 #include "core/UApplication.h"
 #include "core/USettings.h"
 #include "maint/UPriceDownload.h"
@@ -186,7 +188,9 @@ void TfmAddPrice::applyPrices() {
         repaint();
         m_sinceRepaint.restart();
     };
-    const TPriceRun run = ApplyPrices(m_db, PriceLines, Today(), progress);
+    TPriceRun run = ApplyPrices(m_db, PriceLines, Today(), progress);
+    if (!run.Ok && run.ChangedOnDisk && OfferReload(this, m_db, run.Error))
+        run = ApplyPrices(m_db, PriceLines, Today(), progress);
     if (!run.Ok) {
         plNum->setText(updatedBefore);
         plNoNum->setText(notFoundBefore);

@@ -1,5 +1,6 @@
 #include "maint/UEditionLogic.h"
 
+#include "core/UChangeJournal.h"
 #include "core/UCodePage.h"
 
 #include <algorithm>
@@ -236,24 +237,40 @@ void TSettingsDraft::CommitTo(TIniFile& settings) const {
 }
 
 TWriteResult WriteFileChanges(const std::vector<TFileChange>& changes) {
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        TWriteResult written =
-            changes[i].NewText ? CurrentFileWriter().WriteFile(changes[i].Path, *changes[i].NewText)
-                               : WriteTextLines(changes[i].Path, *changes[i].NewLines);
+    if (changes.empty())
+        return {};
+    for (const TFileChange& file : changes) {
+        const std::string_view name = ExtractFileName(file.Path);
+        const std::size_t lines = file.NewText ? CountLines(*file.NewText) : file.NewLines->size();
+        std::size_t bytes = 0;
+        if (file.NewText)
+            bytes = file.NewText->size();
+        else
+            for (const std::string& line : *file.NewLines)
+                bytes += line.size() + 2;
+        if (std::string beyond = BeyondLimits(file.Path, lines, bytes, DataFileLimits(name));
+            !beyond.empty())
+            return {false, std::move(beyond)};
+    }
+    std::vector<std::string> paths;
+    for (const TFileChange& file : changes)
+        paths.push_back(file.Path);
+    // A kill between two of the files leaves the journal, and the next start puts the
+    // written ones back: the files never disagree with one another.
+    TChangeJournal journal(ExtractFileDir(changes.front().Path), paths);
+    if (!journal.Ok())
+        return {false, journal.Error()};
+    for (const TFileChange& file : changes) {
+        TWriteResult written = file.NewText
+                                   ? CurrentFileWriter().WriteFile(file.Path, *file.NewText)
+                                   : WriteTextLines(file.Path, *file.NewLines);
         if (written.Ok)
             continue;
-        for (std::size_t j = i; j-- > 0;) {
-            const TFileChange& done = changes[j];
-            bool restored = true;
-            if (done.Existed)
-                restored = WriteTextLines(done.Path, done.OldLines()).Ok;
-            else
-                restored = std::remove(done.Path.c_str()) == 0;
-            if (!restored)
-                written.Error += "\n\"" + done.Path + "\" was changed and could not be put back.";
-        }
+        if (const std::string failed = journal.Rollback(); !failed.empty())
+            written.Error += "\n" + failed;
         return written;
     }
+    journal.Commit();
     return {};
 }
 
@@ -296,6 +313,24 @@ std::vector<std::string> withCards(const std::vector<std::string>& old,
 
 } // namespace
 
+TMaintResult RefusedChange(const TDataChange& change) {
+    TMaintResult result{false, change.Error()};
+    result.ChangedOnDisk = change.ChangedOnDisk();
+    return result;
+}
+
+std::string EditionTextProblem(std::string_view text) {
+    const std::string_view trimmed = TrimView(text);
+    if (!trimmed.empty() && trimmed.front() == ';')
+        return "\";\" в начале";
+    for (const std::string_view part : {"[", "]", "=", "/", "\\", ".."})
+        if (text.find(part) != std::string_view::npos)
+            return "\"" + std::string(part) + "\"";
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        return "перевод строки";
+    return {};
+}
+
 TMaintResult CheckAddEdition(const TCardDatabase& db, const TAddEditionRequest& request) {
     const std::string name = Trim(request.Name);
     const std::string key = Trim(request.Key);
@@ -307,6 +342,17 @@ TMaintResult CheckAddEdition(const TCardDatabase& db, const TAddEditionRequest& 
         return {false, std::string(maint::KeyTooLong)};
     if (key.find('=') != std::string::npos)
         return {false, std::string(maint::BadKeyCharacter)};
+    // The key becomes a catalogue key and a picture folder, the name a catalogue value:
+    // neither may break the settings file or reach outside the picture folder.
+    for (const std::string* text : {&key, &name})
+        if (const std::string problem = EditionTextProblem(*text); !problem.empty())
+            return {false,
+                    std::string(maint::BadEditionText) + problem + ": " + Cp1252ToUtf8(*text)};
+    // A second import of the same cards (a retry after a kill, say) would double them.
+    if (!request.OnlyCatalogue)
+        for (const std::string_view line : db.CardLines)
+            if (lineEdition(line) == std::string_view(key).substr(0, 3))
+                return {false, std::string(maint::CardsAlreadyInBase) + Cp1252ToUtf8(key)};
     return {};
 }
 
@@ -324,8 +370,22 @@ TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request) {
         const auto lines = ReadTextLines(request.SpoilerPath, &reason);
         if (!lines)
             return {false, cannotOpen(request.SpoilerPath, reason)};
+        // Read as 8-bit text, a UTF-16 file holds no field: an empty edition would come of it.
+        if (LooksLikeUtf16(*lines))
+            return {false, Utf16Message("\"" + request.SpoilerPath + "\"")};
         spoiler = ParseSpoiler(*lines, request.Keys, key);
     }
+
+    // Under the lock the checks are made again on the files as they are now.
+    std::vector<std::string_view> files{CardListFile, SettingsFile};
+    if (spoiler.HasProgramSection)
+        files.push_back(ProgramFile);
+    const TDataChange dataChange(db, files);
+    if (!dataChange.Ok())
+        return RefusedChange(dataChange);
+    checked = CheckAddEdition(db, request);
+    if (!checked.Ok)
+        return checked;
 
     TSettingsDraft settings(db.Settings);
     std::vector<std::string> catalogue = db.Settings.ReadSectionValues(ini::Edition);
@@ -370,6 +430,9 @@ std::string CatalogueKey(const TIniFile& settings, std::string_view key) {
 }
 
 TMaintResult DeleteEdition(TCardDatabase& db, std::string_view typedKey) {
+    const TDataChange dataChange(db, {CardListFile, SettingsFile});
+    if (!dataChange.Ok())
+        return RefusedChange(dataChange);
     const std::string key = CatalogueKey(db.Settings, TrimView(typedKey));
     if (key.empty())
         return {false, std::string(maint::NotAllFields)};

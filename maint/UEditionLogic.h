@@ -74,6 +74,9 @@ struct TMaintResult {
     std::string Error; // UTF-8, ready to show
 
     int Count = 0;
+    // The refusal is a data file another program changed since it was read: the window
+    // offers to read the base again and make the change on it.
+    bool ChangedOnDisk = false;
 };
 
 namespace maint {
@@ -83,11 +86,18 @@ inline constexpr std::string_view KeyTooLong =
     "Ключ редакции не может быть длиннее 3 символов: карты хранят только 3 символа ключа";
 inline constexpr std::string_view BadKeyCharacter = "Ключ редакции не может содержать \"=\"";
 inline constexpr std::string_view EditionNotFound = "Редакция не найдена: ";
+inline constexpr std::string_view CardsAlreadyInBase =
+    "Карты этой редакции уже есть в базе, повторный импорт их удвоил бы: ";
+inline constexpr std::string_view BadEditionText = "Ключ и название редакции не могут содержать ";
 inline constexpr std::string_view AddedPrefix = "Добавлено: ";
 inline constexpr std::string_view DeletedPrefix = "Удалено: ";
 inline constexpr std::string_view CardsSuffix = " карт";
 inline constexpr std::string_view AskDelete = "Удалить редакцию: ";
 } // namespace maint
+
+// The refusal of a data change that could not begin (the lock, a file unread at start, a
+// file another program changed).
+TMaintResult RefusedChange(const TDataChange& change);
 
 struct TAddEditionRequest {
     std::string Name;
@@ -96,6 +106,11 @@ struct TAddEditionRequest {
     bool OnlyCatalogue = false;
     TSpoilerKeys Keys;
 };
+
+// What makes an edition key or name unfit for the catalogue and the picture folders: "[",
+// "]", a leading ";", "=", a path separator, "..", a line break. Empty when it is fit; the
+// part found otherwise, in UTF-8.
+std::string EditionTextProblem(std::string_view text);
 
 // Checks a request the way the command does before it changes anything.
 TMaintResult CheckAddEdition(const TCardDatabase& db, const TAddEditionRequest& request);

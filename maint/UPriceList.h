@@ -96,11 +96,14 @@ struct TPriceRun {
     std::size_t Updated = 0;           // card lines priced
     std::vector<std::string> NotFound; // entry names that priced nothing, in list order
     std::string Date;                  // the short date text written
+    // The refusal is a data file another program changed since it was read.
+    bool ChangedOnDisk = false;
 };
 
-// Prices the card base from the lines of a price list, writes today into the settings and
-// the version record, and saves the card list (also when nothing changed). When the card
-// list cannot be saved, the card list in memory and the date stay as they were.
+// Prices the card base from the lines of a price list, writes today into the version record,
+// saves the card list (also when nothing changed) and then the date into the settings,
+// under the data folder's lock and through the change journal. When either cannot be
+// saved, the files, the card list in memory and the date stay as they were.
 TPriceRun ApplyPrices(TCardDatabase& db, const std::vector<std::string>& priceLines,
                       const TDate& today, const TPriceProgress& progress = {});
 

@@ -201,8 +201,19 @@ std::vector<std::string> UpdatedRuleLines(const std::vector<std::string>& ruleLi
 TRulingsUpdateResult UpdateRulings(TCardDatabase& db, const std::vector<std::string>& changeLines,
                                    const TRulingsCheck& check) {
     TRulingsUpdateResult result;
+    if (LooksLikeUtf16(changeLines)) {
+        result.Error = Utf16Message("the rulings file");
+        return result;
+    }
     if (check.AddUpdated.empty() || changeLines.empty())
         return result;
+    // The whole update holds the lock: the changes go into the summary as it is now.
+    const TDataChange dataChange(db, {RuleFile});
+    if (!dataChange.Ok()) {
+        result.Error = dataChange.Error();
+        result.ChangedOnDisk = dataChange.ChangedOnDisk();
+        return result;
+    }
     if (UnreadableDataFile(db, RuleFile)) {
         result.Error = "the rulings summary \"" + db.DataDir + std::string(RuleFile) +
                        "\" could not be read, so it is not written either";

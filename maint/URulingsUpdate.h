@@ -55,6 +55,8 @@ std::vector<std::string> UpdatedRuleLines(const std::vector<std::string>& ruleLi
 struct TRulingsUpdateResult {
     bool Done = false;
     std::string Error; // set when a file could not be written
+    // The refusal is a data file another program changed since it was read.
+    bool ChangedOnDisk = false;
 };
 
 // The whole update on the database: nothing happens unless check.AddUpdated and
