@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <unordered_map>
 
 namespace zandor {
 
@@ -213,6 +214,84 @@ bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
     return true;
 }
 
+void MergePrograms(std::vector<std::string>& programLines,
+                   const std::vector<std::pair<std::string, std::string>>& programs) {
+    // Names are one name when SameCardName says so: the table is keyed by the folded name.
+    const auto folded = [](std::string_view name) {
+        std::string key(name);
+        for (char& c : key) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+                c = static_cast<char>(u + 0x20);
+        }
+        return key;
+    };
+    // Every entry of a name, in order: when the first is removed the next one counts.
+    std::unordered_map<std::string, std::vector<std::size_t>> known;
+    for (std::size_t i = 0; i < programLines.size(); ++i) {
+        const std::size_t eq = programLines[i].find('=');
+        if (eq != std::string::npos)
+            known[folded(std::string_view(programLines[i]).substr(0, eq))].push_back(i);
+    }
+    std::vector<bool> removed(programLines.size(), false);
+    std::vector<std::string> added;
+    std::vector<bool> addedRemoved;
+    std::unordered_map<std::string, std::size_t> addedAt;
+    for (const auto& [name, program] : programs) {
+        if (name.find('=') != std::string::npos)
+            continue;
+        const std::string key = folded(name);
+        if (const auto entry = known.find(key); entry != known.end()) {
+            auto& at = entry->second;
+            while (!at.empty() && removed[at.front()])
+                at.erase(at.begin());
+            if (!at.empty()) {
+                std::string& line = programLines[at.front()];
+                if (program.empty())
+                    removed[at.front()] = true;
+                else
+                    line = line.substr(0, line.find('=') + 1) + program;
+                continue;
+            }
+        }
+        if (const auto entry = addedAt.find(key);
+            entry != addedAt.end() && !addedRemoved[entry->second]) {
+            std::string& line = added[entry->second];
+            if (program.empty())
+                addedRemoved[entry->second] = true;
+            else
+                line = line.substr(0, line.find('=') + 1) + program;
+            continue;
+        }
+        if (program.empty())
+            continue;
+        addedAt[key] = added.size();
+        added.push_back(name + "=" + program);
+        addedRemoved.push_back(false);
+    }
+    // A list out of order (edited by hand) is sorted once a new entry goes in, as one
+    // merge at a time sorts it; the sort is stable, so each name's first entry stays first.
+    std::vector<std::string> fresh;
+    for (std::size_t i = 0; i < added.size(); ++i)
+        if (!addedRemoved[i])
+            fresh.push_back(std::move(added[i]));
+    std::stable_sort(fresh.begin(), fresh.end(), ProgramLineLess);
+    std::vector<std::string> merged;
+    merged.reserve(programLines.size() + fresh.size());
+    std::vector<std::string> kept;
+    kept.reserve(programLines.size());
+    for (std::size_t i = 0; i < programLines.size(); ++i)
+        if (!removed[i])
+            kept.push_back(std::move(programLines[i]));
+    if (!added.empty())
+        SortProgramLines(kept);
+    // An entry goes after every entry already there that sorts the same.
+    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
+               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+               std::back_inserter(merged), ProgramLineLess);
+    programLines = std::move(merged);
+}
+
 std::vector<std::string> EditionListLines(const TIniFile& settings) {
     std::vector<std::string> lines;
     for (const std::string& entry : settings.ReadSectionValues(ini::Edition)) {
@@ -403,8 +482,7 @@ TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request) {
     changes.push_back(change(db.Settings.FileName(), settings.Lines(), db.Settings.Lines()));
     if (spoiler.HasProgramSection) {
         programLines = db.ProgramLines;
-        for (const auto& [cardName, program] : spoiler.Programs)
-            MergeProgram(programLines, cardName, program);
+        MergePrograms(programLines, spoiler.Programs);
         changes.push_back(
             change(db.DataDir + std::string(ProgramFile), programLines, db.ProgramLines));
     }

@@ -59,6 +59,11 @@ std::string SpoilerRarity(std::string_view line, std::string_view value);
 // when the lines changed.
 bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
                   std::string_view program);
+// The same as MergeProgram for each entry in turn, in one pass whatever the number of
+// entries: the list is sorted once, known names found through a table, new entries merged
+// in at the end.
+void MergePrograms(std::vector<std::string>& programLines,
+                   const std::vector<std::pair<std::string, std::string>>& programs);
 // Ascending by name, without regard to letter case; entries of one name keep their order.
 void SortProgramLines(std::vector<std::string>& programLines);
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <thread>
 
 using namespace zandor;
@@ -730,4 +731,34 @@ TEST_F(DataFolder, ARetriedImportOfCardsAlreadyInTheBaseIsRefusedNamingTheKey) {
     catalogue.OnlyCatalogue = true;
     EXPECT_TRUE(AddEdition(db, catalogue).Ok);
     EXPECT_EQ(db.CardLines.size(), count);
+}
+
+// The one-pass merge of a spoiler's programs must leave exactly what merging them one by
+// one leaves: names in other letter cases, repeated names, removals, entries already twice
+// in the file, a file out of order.
+TEST(Programs, MergingAllAtOnceEqualsMergingOneByOne) {
+    std::mt19937 random(20261214);
+    const std::vector<std::string> names{"Ash Imp",  "ash imp",  "ASH IMP",   "Brine Oracle",
+                                         "\xC6ther", "\xE6ther", "Cindermaw", "Dune=Lurker",
+                                         "Ash",      "Ash Imp2"};
+    const std::vector<std::string> programs{"", "X", "KEYWORLD[_WB_]", "Y"};
+    const auto pick = [&](const std::vector<std::string>& from) {
+        return from[random() % from.size()];
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> file;
+        for (int n = static_cast<int>(random() % 6); n > 0; --n)
+            file.push_back(pick(names) + "=" + pick(programs) + "Z");
+        if (random() % 2)
+            SortProgramLines(file);
+        std::vector<std::pair<std::string, std::string>> spoiler;
+        for (int n = static_cast<int>(random() % 8); n > 0; --n)
+            spoiler.emplace_back(pick(names), pick(programs));
+        std::vector<std::string> oneByOne = file;
+        for (const auto& [name, program] : spoiler)
+            MergeProgram(oneByOne, name, program);
+        std::vector<std::string> atOnce = file;
+        MergePrograms(atOnce, spoiler);
+        ASSERT_EQ(atOnce, oneByOne) << "round " << round;
+    }
 }
