@@ -161,6 +161,11 @@ void TfmAddPrice::BitBtn4Click() {
     }
     std::vector<std::string> lines;
     SplitLines(result.Body, lines);
+    if (const std::string incomplete = IncompletePriceList(lines); !incomplete.empty()) {
+        stNameCard->clear();
+        ShowError(this, QString::fromStdString(incomplete));
+        return;
+    }
     if (const TWriteResult saved = SaveDownloadedPrices(m_db, lines); !saved.Ok) {
         ShowError(this, QString::fromStdString(saved.Error));
         return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unistd.h>
 
 namespace zandor {
 
@@ -410,6 +411,29 @@ TPriceRun ApplyPrices(TCardDatabase& db, const std::vector<std::string>& priceLi
     return run;
 }
 
+std::string IncompletePriceList(const std::vector<std::string>& lines) {
+    std::size_t entries = 0;
+    std::string_view total;
+    for (const std::string& line : lines) {
+        if (ParsePriceLine(line))
+            ++entries;
+        if (!TrimView(line).empty())
+            total = TrimView(line);
+    }
+    constexpr std::string_view prefix = "total:";
+    if (total.substr(0, prefix.size()) != prefix)
+        return "the price list is incomplete: its closing \"total: N cards\" line is missing; "
+               "nothing was changed";
+    std::string_view count = TrimView(total.substr(prefix.size()));
+    const std::size_t blank = count.find(' ');
+    const std::string number(count.substr(0, blank));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
+        number != std::to_string(entries))
+        return "the price list is incomplete: it says \"" + std::string(total) + "\" but holds " +
+               std::to_string(entries) + " entries; nothing was changed";
+    return {};
+}
+
 TDate CurrentDate() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -447,7 +471,11 @@ std::string PriceListUrl(std::string_view host) {
 TWriteResult SaveDownloadedPrices(const TCardDatabase& db, const std::vector<std::string>& lines,
                                   std::string* writtenTo) {
     std::string path = IncludeTrailingSeparator(db.ProgramDir) + std::string(PriceFile);
-    TWriteResult written = WriteTextLines(path, lines);
+    // Beside the program only where that folder can be written (an installed program's
+    // cannot); the data folder otherwise.
+    TWriteResult written{false, {}};
+    if (::access(db.ProgramDir.empty() ? "." : db.ProgramDir.c_str(), W_OK) == 0)
+        written = WriteTextLines(path, lines);
     if (!written.Ok) {
         path = db.DataDir + std::string(PriceFile);
         written = WriteTextLines(path, lines);

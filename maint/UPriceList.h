@@ -111,6 +111,10 @@ TPriceRun ApplyPrices(TCardDatabase& db, const std::vector<std::string>& priceLi
 // with the empty list that stands for it.
 bool UnreadableDataFile(const TCardDatabase& db, std::string_view fileName);
 
+// Why a downloaded price list is not whole: its closing "total: N cards" line is missing,
+// or N is not the number of its entries. Empty when it is whole.
+std::string IncompletePriceList(const std::vector<std::string>& lines);
+
 // Today's date by the local clock.
 TDate CurrentDate();
 
