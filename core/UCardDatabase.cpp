@@ -517,6 +517,12 @@ TWriteResult SaveDataFile(const TCardDatabase& db, std::string_view fileName,
         return {false, lock.Error()};
     if (std::string reason = UnwritableReason(db, fileName); !reason.empty())
         return {false, std::move(reason)};
+    // A file read at start that another program changed since is not saved over: a change
+    // made through TDataChange has read it again by now.
+    if (!ChangedDataFiles(db, {fileName}).empty())
+        return {false, "\"" + path +
+                           "\" was changed by another program since it was read; nothing was "
+                           "saved"};
     TWriteResult written = CurrentFileWriter().WriteFile(path, text);
     NoteDataFileSaved(db, fileName);
     return written;

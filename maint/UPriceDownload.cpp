@@ -105,7 +105,8 @@ TDownloadResult TPriceDownload::Get(const QUrl& url) {
         loop.exec();
     timer.stop();
     m_loop = nullptr;
-    take(reply->readAll());
+    if (reply->isOpen())
+        take(reply->readAll());
     const bool sized = reply->header(QNetworkRequest::ContentLengthHeader).isValid();
 
     result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

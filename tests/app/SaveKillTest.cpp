@@ -75,8 +75,12 @@ std::vector<TSave> saves(TData& d) {
     const auto lines = [versions](int v) { return versions[static_cast<std::size_t>(v)]; };
     std::vector<TSave> list;
     for (const std::string_view file : {CardListFile, ProgramFile, RuleFile})
-        list.push_back({file.data(), std::string(file),
-                        [db, lines, file](int v) { return SaveDataFile(*db, file, lines(v)).Ok; }});
+        list.push_back({file.data(), std::string(file), [db, lines, file](int v) {
+                            // The harness puts the old file back between saves itself: the
+                            // save is told that it knows the file as it is now.
+                            NoteDataFileSaved(*db, file);
+                            return SaveDataFile(*db, file, lines(v)).Ok;
+                        }});
     list.push_back({"tempbase.dat", std::string(TempBaseFile),
                     [db, lines](int v) { return SaveTempBase(*db, lines(v)).Ok; }});
     const std::string deck = d.Data + "/decks/tidewall.dec";

@@ -2,6 +2,7 @@
 // holder, and gets the lock the moment the holder ends however it ends), the identity of a
 // file on disk, and the settings file as a private-profile file: hand edits made while the
 // program runs survive its writes.
+#include "core/UCardDatabase.h"
 #include "core/UDataLock.h"
 #include "core/UIniFile.h"
 #include "tests/testkit/TestKit.h"
@@ -276,4 +277,43 @@ TEST(PrivateProfile, LookupsFollowTheFirstSectionAndKeyOfAName) {
     EXPECT_EQ(settings.ReadString("B", "Z", ""), "8");
     EXPECT_EQ(settings.ReadString("a", "k", ""), "1");
     EXPECT_EQ(settings.ReadSection("b"), (std::vector<std::string>{"x", "z"}));
+}
+
+TEST(DataFileSave, AFileChangedOnDiskSinceItWasReadIsNotSavedOver) {
+    struct TCase {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+    };
+    const TCase cases[] = {
+        {"rewritten by another program",
+         [](const std::string& p) { WriteTextLines(p, {"Ember Moth\tEM\tR\t"}); }},
+        {"removed", [](const std::string& p) { std::remove(p.c_str()); }},
+        {"grown in place",
+         [](const std::string& p) {
+             FILE* f = std::fopen(p.c_str(), "a");
+             std::fputs("Ember Moth\tEM\tR\t\r\n", f);
+             std::fclose(f);
+         }},
+    };
+    for (const TCase& c : cases) {
+        TTempDir dir;
+        WriteBytes(dir.File("cardlist.dat"), "Ashen Vow\tEM\tR\t\r\n");
+        WriteBytes(dir.File("Zandor.ini"), "[Edition]\r\nEM=Emberhold\r\n");
+        TCardDatabase db;
+        LoadCardDatabase(db, dir.Path(), dir.Path());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        c.change(dir.File("cardlist.dat"));
+        const bool existed = FileExists(dir.File("cardlist.dat"));
+        const std::string theirs = existed ? ReadBytes(dir.File("cardlist.dat")) : "";
+        const TWriteResult saved = SaveDataFile(db, CardListFile, db.CardLines);
+        EXPECT_FALSE(saved.Ok) << c.what;
+        EXPECT_NE(saved.Error.find("changed by another program"), std::string::npos) << c.what;
+        EXPECT_EQ(FileExists(dir.File("cardlist.dat")), existed) << c.what;
+        if (existed) {
+            EXPECT_EQ(ReadBytes(dir.File("cardlist.dat")), theirs) << c.what;
+        }
+        // Read again, the base may be saved.
+        ReloadChangedDataFiles(db);
+        EXPECT_TRUE(SaveDataFile(db, CardListFile, db.CardLines).Ok) << c.what;
+    }
 }
