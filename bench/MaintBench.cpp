@@ -1,19 +1,24 @@
 // The price update and the rulings update on a card base of 100,000 lines: a 30,000-entry
 // price list applied and saved, one entry priced without and with the walk, and a
 // 20,000-line rulings summary taking over 500 changed cards with its backup. Saving the
-// card list alone is the baseline of the price run.
+// card list alone is the baseline of the price run. The whole-base changes (a small and a
+// large edition import, an edition's deletion, the price run) are set against a plain copy
+// of the same card list with fsync (`dd conv=fsync`), made in the same run.
 #include "bench/BenchMain.h"
 #include "core/UCardDatabase.h"
 #include "core/UTextFile.h"
+#include "maint/UEditionLogic.h"
 #include "maint/UPriceList.h"
 #include "maint/URulingsUpdate.h"
 #include "tools/UBigBase.h"
 #include "tools/UBigMaintData.h"
+#include "tools/UBigSpoiler.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 using namespace zandor;
 
@@ -116,11 +121,82 @@ void BM_RulingsUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_RulingsUpdate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The baseline of the write ratios: the card list copied with fsync by dd.
+void BM_DdFsync(benchmark::State& state) {
+    const std::string from = baseDir() + "/cardlist.dat";
+    const std::string to = baseDir() + "/dd-copy.dat";
+    const std::string command = "dd if='" + from + "' of='" + to + "' bs=1M conv=fsync status=none";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("dd failed");
+    std::remove(to.c_str());
+}
+BENCHMARK(BM_DdFsync)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+const std::string& spoiler(std::size_t cards) {
+    static std::map<std::size_t, std::string> made;
+    auto& path = made[cards];
+    if (path.empty()) {
+        path = baseDir() + "/spoiler-" + std::to_string(cards) + ".txt";
+        MakeBigSpoiler(path, cards);
+    }
+    return path;
+}
+
+// An edition of the given size added and deleted again; only the import, or only the
+// deletion, is timed.
+void importAndDelete(benchmark::State& state, std::size_t cards, bool timeImport) {
+    TCardDatabase& db = loaded();
+    TAddEditionRequest request;
+    request.Key = "ZQ";
+    request.Name = "Zephyr Quay";
+    request.SpoilerPath = spoiler(cards);
+    for (auto _ : state) {
+        if (!timeImport)
+            state.PauseTiming();
+        const TMaintResult added = AddEdition(db, request);
+        if (timeImport)
+            state.PauseTiming();
+        else
+            state.ResumeTiming();
+        const TMaintResult deleted = DeleteEdition(db, "ZQ");
+        if (timeImport)
+            state.ResumeTiming();
+        if (!added.Ok || !deleted.Ok) {
+            state.SkipWithError((added.Error + deleted.Error).c_str());
+            break;
+        }
+    }
+    state.counters["cards"] = static_cast<double>(cards);
+}
+
+void BM_Import400(benchmark::State& state) {
+    importAndDelete(state, 400, true);
+}
+BENCHMARK(BM_Import400)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_Import40000(benchmark::State& state) {
+    importAndDelete(state, 40000, true);
+}
+BENCHMARK(BM_Import40000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DeleteEdition(benchmark::State& state) {
+    importAndDelete(state, 400, false);
+}
+BENCHMARK(BM_DeleteEdition)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace
 
 int main(int argc, char** argv) {
     // The price run's target is absolute (at most 1 s with the save); the ratio to the save
     // alone shows how much of it is the pricing.
+    // The whole-base changes against a plain copy with fsync of the same card list.
+    const std::string dd = "BM_DdFsync/min_time:2.000";
     return bench::RunWithRatios(
-        argc, argv, {{{"BM_ApplyPrices/min_time:3.000", "BM_SaveCardList/min_time:2.000"}, 10.0}});
+        argc, argv,
+        {{{"BM_ApplyPrices/min_time:3.000", "BM_SaveCardList/min_time:2.000"}, 10.0},
+         {{"BM_Import400/min_time:2.000", dd}, 3.0},
+         {{"BM_Import40000/min_time:2.000", dd}, 10.0},
+         {{"BM_DeleteEdition/min_time:2.000", dd}, 3.0},
+         {{"BM_ApplyPrices/min_time:3.000", dd}, 3.0}});
 }

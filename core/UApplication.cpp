@@ -32,6 +32,10 @@ TZandorShell* theShell = nullptr;
 
 TZandorShell::TZandorShell(TCardDatabase& db) : Db(db) {
     theShell = this;
+    // The windows show the base as it was read: a file another program changed since is
+    // not read again under them unasked.
+    Db.OnDiskChange = TOnDiskChange::Refuse;
+    SetDataLockProgram("zandor-library");
     if (qApp)
         qApp->installEventFilter(this);
 }

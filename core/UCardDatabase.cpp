@@ -1,5 +1,6 @@
 #include "core/UCardDatabase.h"
 
+#include "core/UChangeJournal.h"
 #include "core/URandom.h"
 #include "core/UTextFile.h"
 
@@ -26,16 +27,33 @@ unsigned char foldCase(unsigned char c) {
     return c;
 }
 
+// Notes how a data file was found: its stamp taken before it is read (a change made while
+// it is read then shows at the next check), and why it could not be read when it is there.
+void noteState(TCardDatabase& db, std::string_view fileName, const TFileStamp& stamp,
+               const std::string& problem) {
+    TDataFileState& state = db.FileStates[std::string(fileName)];
+    state.Stamp = stamp;
+    state.Problem = stamp.Exists ? problem : std::string();
+    const auto missing = std::find(db.MissingFiles.begin(), db.MissingFiles.end(), fileName);
+    if (problem.empty() && missing != db.MissingFiles.end())
+        db.MissingFiles.erase(missing);
+    else if (!problem.empty() && missing == db.MissingFiles.end())
+        db.MissingFiles.push_back(std::string(fileName));
+}
+
 // Reads one data file; returns why it could not be read, or nothing.
 std::optional<std::string> readList(TCardDatabase& db, std::string_view fileName,
                                     std::vector<std::string>& list) {
     const std::string path = db.DataDir + std::string(fileName);
+    const TFileStamp stamp = StampOf(path);
     std::string reason;
     if (auto lines = ReadTextLines(path, &reason)) {
         list = std::move(*lines);
+        noteState(db, fileName, stamp, {});
         return std::nullopt;
     }
-    db.MissingFiles.push_back(std::string(fileName));
+    list.clear();
+    noteState(db, fileName, stamp, reason);
     return reason;
 }
 
@@ -47,6 +65,27 @@ bool holdsCardLines(const TCardLines& lines) {
             return true;
     }
     return lines.empty();
+}
+
+// Reads the card list into db with its name index; returns what keeps it from being a card
+// list, or nothing.
+std::string loadCardList(TCardDatabase& db) {
+    const std::string path = db.DataDir + std::string(CardListFile);
+    const TFileStamp stamp = StampOf(path);
+    std::string problem;
+    if (!db.CardLines.LoadFile(path, &problem)) {
+        db.CardLines.clear();
+        noteState(db, CardListFile, stamp, problem);
+        problem = CannotReadMessage(path, problem);
+    } else if (!holdsCardLines(db.CardLines)) {
+        db.CardLines.clear();
+        noteState(db, CardListFile, stamp, "it holds no card line");
+        problem = "\"" + path + "\" holds no card line; it is not a card list";
+    } else {
+        noteState(db, CardListFile, stamp, {});
+    }
+    BuildNameIndex(db.NameIndex, db.CardLines);
+    return problem;
 }
 
 // Checks the data folder before its files are read: what is wrong with it is said once, by
@@ -305,6 +344,12 @@ void LoadCardDatabase(TCardDatabase& db, const std::string& programDir,
     db.ProgramDir = programDir;
     db.UserDir = programDir;
     db.DataDir = IncludeTrailingSeparator(dataDir);
+    // A change a kill interrupted is rolled back before anything is read.
+    if (HasInterruptedChange(db.DataDir)) {
+        const TDataLock lock(db.DataDir);
+        if (lock.Held())
+            RecoverInterruptedChange(db.DataDir);
+    }
     std::string settingsProblem;
     const bool settingsRead =
         db.Settings.Open(db.DataDir + std::string(SettingsFile), &settingsProblem);
@@ -318,21 +363,13 @@ void LoadCardDatabase(TCardDatabase& db, const std::string& programDir,
     // A missing folder is said once, not again for each file in it.
     if (folderReadable && !settingsRead)
         db.BaseProblems.push_back(CannotReadMessage(db.Settings.FileName(), settingsProblem));
-    // The card list is the big one: its file is mapped once and its lines point into it.
-    const std::string cardListPath = db.DataDir + std::string(CardListFile);
-    std::string cardListProblem;
-    if (!db.CardLines.LoadFile(cardListPath, &cardListProblem)) {
-        db.MissingFiles.push_back(std::string(CardListFile));
-        if (folderReadable)
-            db.BaseProblems.push_back(CannotReadMessage(cardListPath, cardListProblem));
-    } else if (!holdsCardLines(db.CardLines)) {
-        db.BaseProblems.push_back("\"" + cardListPath +
-                                  "\" holds no card line; it is not a card list");
-        db.CardLines.clear();
-    }
+    db.FileStates.clear();
+    if (!settingsRead && FileExists(db.Settings.FileName()))
+        db.FileStates[std::string(SettingsFile)].Problem = settingsProblem;
+    if (const std::string problem = loadCardList(db); !problem.empty() && folderReadable)
+        db.BaseProblems.push_back(problem);
     readList(db, RuleFile, db.RuleLines);
     readList(db, ProgramFile, db.ProgramLines);
-    BuildNameIndex(db.NameIndex, db.CardLines);
     db.ProgramOptions = LoadOptions(db.Settings);
     db.DeckDir = db.UserDir;
     db.TableDragFrame = db.Settings.ReadBool(ini::Ramka, ini::Key, false);
@@ -360,9 +397,135 @@ void FreeCardDatabase(TCardDatabase& db) {
     db.PicDir.clear();
 }
 
+std::string UnwritableReason(const TCardDatabase& db, std::string_view fileName) {
+    const std::string path = db.DataDir + std::string(fileName);
+    const auto state = db.FileStates.find(fileName);
+    std::string problem = state == db.FileStates.end() ? std::string() : state->second.Problem;
+    // A file listed as missing that is there now was there and could not be read.
+    if (problem.empty() &&
+        std::find(db.MissingFiles.begin(), db.MissingFiles.end(), fileName) !=
+            db.MissingFiles.end() &&
+        FileExists(path))
+        problem = "it could not be read";
+    if (problem.empty())
+        return {};
+    return "\"" + path + "\" could not be read when the base was loaded (" + problem +
+           "), so it is not written either; nothing was changed";
+}
+
+std::vector<std::string> ChangedDataFiles(const TCardDatabase& db,
+                                          const std::vector<std::string_view>& fileNames) {
+    std::vector<std::string> changed;
+    for (const std::string_view name : fileNames) {
+        const auto state = db.FileStates.find(name);
+        if (state == db.FileStates.end() || name == SettingsFile)
+            continue;
+        if (StampOf(db.DataDir + std::string(name)) != state->second.Stamp)
+            changed.emplace_back(name);
+    }
+    return changed;
+}
+
+void ReloadDataFile(TCardDatabase& db, std::string_view fileName) {
+    if (fileName == CardListFile)
+        loadCardList(db);
+    else if (fileName == RuleFile)
+        readList(db, RuleFile, db.RuleLines);
+    else if (fileName == ProgramFile)
+        readList(db, ProgramFile, db.ProgramLines);
+    else if (fileName == SettingsFile)
+        db.Settings.Refresh();
+}
+
+void ReloadChangedDataFiles(TCardDatabase& db) {
+    std::vector<std::string_view> names;
+    for (const auto& [name, state] : db.FileStates)
+        names.push_back(name);
+    for (const std::string& name : ChangedDataFiles(db, names))
+        ReloadDataFile(db, name);
+    db.Settings.Refresh();
+}
+
+void NoteDataFileSaved(const TCardDatabase& db, std::string_view fileName) {
+    const auto state = db.FileStates.find(fileName);
+    if (state != db.FileStates.end())
+        state->second.Stamp = StampOf(db.DataDir + std::string(fileName));
+}
+
+TDataChange::TDataChange(TCardDatabase& db, std::vector<std::string_view> fileNames, int waitMs)
+    : m_db(db), m_lock(db.DataDir, waitMs) {
+    for (const std::string_view name : fileNames)
+        m_files.emplace_back(name);
+    if (!m_lock.Held()) {
+        m_error = m_lock.Error();
+        return;
+    }
+    // A change of another program that a kill interrupted goes back first; the files it
+    // touched then show as changed below.
+    if (HasInterruptedChange(db.DataDir))
+        RecoverInterruptedChange(db.DataDir);
+    for (const std::string_view name : fileNames)
+        if (std::string reason = UnwritableReason(db, name); !reason.empty()) {
+            m_error = std::move(reason);
+            return;
+        }
+    // The settings are a private-profile file: a change goes into the file as it is now.
+    db.Settings.Refresh();
+    const std::vector<std::string> changed = ChangedDataFiles(db, fileNames);
+    if (changed.empty())
+        return;
+    if (db.OnDiskChange == TOnDiskChange::Refuse) {
+        m_changedOnDisk = true;
+        m_error = "\"" + db.DataDir + changed.front() +
+                  "\" was changed by another program since it was read; nothing was saved";
+        return;
+    }
+    for (const std::string& name : changed)
+        ReloadDataFile(db, name);
+    for (const std::string_view name : fileNames)
+        if (std::string reason = UnwritableReason(db, name); !reason.empty()) {
+            m_error = std::move(reason);
+            return;
+        }
+}
+
+TDataChange::~TDataChange() {
+    if (!Ok())
+        return;
+    for (const std::string& name : m_files)
+        NoteDataFileSaved(m_db, name);
+}
+
 TWriteResult SaveDataFile(const TCardDatabase& db, std::string_view fileName,
                           const std::vector<std::string>& lines) {
-    return WriteTextLines(db.DataDir + std::string(fileName), lines);
+    return SaveDataFile(db, fileName, JoinLines(lines));
+}
+
+TTextLimits DataFileLimits(std::string_view fileName) {
+    return fileName == CardListFile ? CardListLimits : DataTextLimits;
+}
+
+TWriteResult SaveDataFile(const TCardDatabase& db, std::string_view fileName,
+                          std::string_view text) {
+    const std::string path = db.DataDir + std::string(fileName);
+    if (std::string beyond =
+            BeyondLimits(path, CountLines(text), text.size(), DataFileLimits(fileName));
+        !beyond.empty())
+        return {false, std::move(beyond)};
+    const TDataLock lock(db.DataDir);
+    if (!lock.Held())
+        return {false, lock.Error()};
+    if (std::string reason = UnwritableReason(db, fileName); !reason.empty())
+        return {false, std::move(reason)};
+    // A file read at start that another program changed since is not saved over: a change
+    // made through TDataChange has read it again by now.
+    if (!ChangedDataFiles(db, {fileName}).empty())
+        return {false, "\"" + path +
+                           "\" was changed by another program since it was read; nothing was "
+                           "saved"};
+    TWriteResult written = CurrentFileWriter().WriteFile(path, text);
+    NoteDataFileSaved(db, fileName);
+    return written;
 }
 
 TWriteResult SaveDataFile(const TCardDatabase& db, std::string_view fileName,
@@ -376,9 +539,7 @@ TWriteResult SaveDataFile(const TCardDatabase& db, std::string_view fileName,
         text += line;
         text += "\r\n";
     }
-    // Written to a new file renamed over the old one: the text the list was read from
-    // stays as it was for as long as the list points into it.
-    return CurrentFileWriter().WriteFile(db.DataDir + std::string(fileName), text);
+    return SaveDataFile(db, fileName, std::string_view(text));
 }
 
 } // namespace zandor

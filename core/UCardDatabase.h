@@ -5,9 +5,12 @@
 
 #include "core/UCard.h"
 #include "core/UCardLines.h"
+#include "core/UDataLock.h"
 #include "core/UIniFile.h"
 #include "core/USettings.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +43,19 @@ private:
     std::unordered_map<std::string, std::size_t> m_first;
 };
 
+// How a data file was found when the base was read.
+struct TDataFileState {
+    // Why the file could not be read although it is there (unreadable, a folder, over a
+    // limit, no card list); empty when it was read whole or was not there at all.
+    std::string Problem;
+    TFileStamp Stamp; // the file as it was read
+};
+
+// What a change does when a file it read earlier was changed by another program since: a
+// command reads the file again and changes it as it is now; the desktop program refuses,
+// so that the user can be asked before the base under the windows is replaced.
+enum class TOnDiskChange { Reload, Refuse };
+
 struct TCardDatabase {
     std::string ProgramDir; // the program's folder, without a trailing separator
     // Where the user's own files are looked for first (the deck, price and rulings dialogs):
@@ -62,6 +78,10 @@ struct TCardDatabase {
     // missing, unreadable, a folder, no regular file, or a card list without a card line.
     // One message per problem, naming the file and the reason; empty when the base is sound.
     std::vector<std::string> BaseProblems;
+    // The data files as they were read, by file name. Noted again by every save of this
+    // program, which changes no card data: hence mutable.
+    mutable std::map<std::string, TDataFileState, std::less<>> FileStates;
+    TOnDiskChange OnDiskChange = TOnDiskChange::Reload;
 };
 
 // Loads everything from dataDir (with or without a trailing separator). Each of the three
@@ -120,10 +140,59 @@ std::string PlainCardText(std::string_view text);
 bool CardLineLess(std::string_view a, std::string_view b);
 void SortCardLines(std::vector<std::string>& lines);
 
-// Saves one of the data files of db (for example "cardlist.dat" with db.CardLines).
+// The limits the loader holds a data file to; no file is written beyond them.
+TTextLimits DataFileLimits(std::string_view fileName);
+
+// Why fileName must not be written: the reason it could not be read at start, in a whole
+// sentence naming the file; empty when it may be written.
+std::string UnwritableReason(const TCardDatabase& db, std::string_view fileName);
+// The files among fileNames that another program replaced or changed since they were read.
+std::vector<std::string> ChangedDataFiles(const TCardDatabase& db,
+                                          const std::vector<std::string_view>& fileNames);
+// Reads a data file again as it is on disk now (the card list with its index, the rulings,
+// the programs, the settings) and notes its stamp.
+void ReloadDataFile(TCardDatabase& db, std::string_view fileName);
+// Reads again every data file another program changed since it was read.
+void ReloadChangedDataFiles(TCardDatabase& db);
+// Notes a data file as it is on disk now, after this program saved it.
+void NoteDataFileSaved(const TCardDatabase& db, std::string_view fileName);
+
+// One read-change-save of data files. While it lives it holds the data folder's lock; it
+// refuses when one of the files could not be read at start; the settings are brought up to
+// the file on disk, and a file another program changed since it was read is read again
+// (TOnDiskChange::Reload) or refused with ChangedOnDisk (TOnDiskChange::Refuse). When it
+// ends, the files' stamps are noted as this program left them.
+class TDataChange {
+public:
+    TDataChange(TCardDatabase& db, std::vector<std::string_view> fileNames,
+                int waitMs = DataLockWaitMs);
+    ~TDataChange();
+    TDataChange(const TDataChange&) = delete;
+    TDataChange& operator=(const TDataChange&) = delete;
+
+    bool Ok() const { return m_error.empty(); }
+    // Why nothing may be changed, ready to show.
+    const std::string& Error() const { return m_error; }
+    // True when the refusal is a file another program changed (the desktop program offers
+    // to read it again).
+    bool ChangedOnDisk() const { return m_changedOnDisk; }
+
+private:
+    TCardDatabase& m_db;
+    std::vector<std::string> m_files;
+    TDataLock m_lock;
+    std::string m_error;
+    bool m_changedOnDisk = false;
+};
+
+// Saves one of the data files of db (for example "cardlist.dat" with db.CardLines), under
+// the data folder's lock; a file that could not be read at start is refused.
 TWriteResult SaveDataFile(const TCardDatabase& db, std::string_view fileName,
                           const std::vector<std::string>& lines);
 TWriteResult SaveDataFile(const TCardDatabase& db, std::string_view fileName,
                           const TCardLines& lines);
+// The whole text of the file.
+TWriteResult SaveDataFile(const TCardDatabase& db, std::string_view fileName,
+                          std::string_view text);
 
 } // namespace zandor

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,41 +23,12 @@ private:
     std::string m_text;
 };
 
-// A read-only private mapping of a whole file. The pages come from the page cache as the
-// lines are split; nothing is copied.
-class TMappedText final : public TCardText {
-public:
-    TMappedText(void* address, std::size_t size) : m_address(address), m_size(size) {}
-    ~TMappedText() override { ::munmap(m_address, m_size); }
-    TMappedText(const TMappedText&) = delete;
-    TMappedText& operator=(const TMappedText&) = delete;
-    std::string_view Text() const override { return {static_cast<const char*>(m_address), m_size}; }
-
-private:
-    void* m_address;
-    std::size_t m_size;
-};
-
+// The file is read into the program's own memory, not mapped: a file rewritten in place by
+// another program (a copy, a backup tool) can then neither end the program with a bus
+// error nor change the lines under it.
 std::shared_ptr<const TCardText> readFile(const std::string& path, std::string* reason) {
-    long long fileSize = 0;
-    const int fd = OpenRegularFile(path, fileSize, reason);
-    if (fd < 0)
-        return nullptr;
-    const auto size = static_cast<std::size_t>(fileSize);
-    if (size == 0) {
-        ::close(fd);
-        return std::make_shared<TStringText>(std::string());
-    }
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (address != MAP_FAILED) {
-        ::close(fd);
-        ::madvise(address, size, MADV_SEQUENTIAL);
-        return std::make_shared<TMappedText>(address, size);
-    }
-    // Where the file cannot be mapped it is read.
-    ::close(fd);
     std::string contents;
-    if (!ReadWholeFile(path, contents, reason))
+    if (!ReadWholeFile(path, contents, reason, CardListLimits.MaxBytes))
         return nullptr;
     return std::make_shared<TStringText>(std::move(contents));
 }

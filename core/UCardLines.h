@@ -1,8 +1,10 @@
-// The card list: the lines of "cardlist.dat" as views into one buffer that holds the file
-// as it was read (mapped, not copied), a line copied only when it is changed. Every change
+// The card list: the lines of "cardlist.dat" as views into one buffer of the program's own
+// that holds the file as it was read, a line copied only when it is changed. Every change
 // goes through a method, so that the lookup's exact-name table, derived from the lines,
 // knows when it must be rebuilt.
 #pragma once
+
+#include "core/UTextFile.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -14,9 +16,7 @@
 
 namespace zandor {
 
-// The text a card list was read from: a read-only mapping of the file, or a string.
-// Saving a data file always writes a new file and renames it over the old one, so a
-// mapping keeps the text as it was read for as long as the list refers to it.
+// The text a card list was read from.
 class TCardText {
 public:
     virtual ~TCardText() = default;
@@ -43,8 +43,8 @@ public:
     friend bool operator==(const TCardLines& a, const std::vector<std::string>& b);
 
     // Replaces the list by the lines of a file, split at CR LF, lone CR and lone LF. The
-    // file is mapped once and the lines point into it. False (and the list unchanged) when
-    // the file cannot be read or has more than MaxCardListLines lines.
+    // file is read once into one buffer and the lines point into it. False (and the list
+    // unchanged) when the file cannot be read or is beyond CardListLimits.
     bool LoadFile(const std::string& path, std::string* reason = nullptr);
     // Replaces the list by the lines of a text, which the list keeps.
     void SetText(std::string text);
@@ -128,7 +128,7 @@ bool SplitLineViews(std::string_view text, std::vector<std::string_view>& lines,
 
 // No card list has more lines than this (the whole game has about 100,000 printings); a
 // file of nothing but line ends would otherwise make a view of 16 bytes for every byte.
-inline constexpr std::size_t MaxCardListLines = 4'000'000;
+inline constexpr std::size_t MaxCardListLines = CardListLimits.MaxLines;
 
 template <class Matches>
 long long TCardLines::FirstReachable(std::size_t start, std::string_view name,

@@ -25,6 +25,13 @@ bool sectionName(std::string_view line, std::string_view& name) {
     return true;
 }
 
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = lowerAscii(c);
+    return out;
+}
+
 bool isComment(std::string_view line) {
     line = TrimView(line);
     return line.empty() || line.front() == ';';
@@ -89,43 +96,113 @@ TIniFile::TIniFile(std::string fileName) {
 bool TIniFile::Open(std::string fileName, std::string* reason) {
     m_fileName = std::move(fileName);
     m_lines.clear();
-    auto lines = ReadTextLines(m_fileName, reason);
-    if (!lines)
+    m_problem.clear();
+    linesChanged();
+    // Taken before the read: a change made while the file is read shows at the next look.
+    m_stamp = StampOf(m_fileName);
+    std::string why;
+    auto lines = ReadTextLines(m_fileName, &why);
+    if (!lines) {
+        if (m_stamp.Exists)
+            m_problem = why;
+        if (reason)
+            *reason = why;
         return false;
+    }
     m_lines = std::move(*lines);
     return true;
 }
 
 void TIniFile::LoadFromText(std::string fileName, std::string_view text) {
     m_fileName = std::move(fileName);
+    m_problem.clear();
     SplitLines(text, m_lines);
+    linesChanged();
+    m_stamp = m_fileName.empty() ? TFileStamp{} : StampOf(m_fileName);
+}
+
+bool TIniFile::Refresh() {
+    if (m_fileName.empty())
+        return true;
+    const TFileStamp now = StampOf(m_fileName);
+    if (now == m_stamp)
+        return true;
+    if (!now.Exists) {
+        // Removed since: the next write makes it anew.
+        m_lines.clear();
+        linesChanged();
+        m_stamp = now;
+        return true;
+    }
+    auto lines = ReadTextLines(m_fileName);
+    if (!lines)
+        return false;
+    m_lines = std::move(*lines);
+    linesChanged();
+    m_stamp = now;
+    return true;
+}
+
+void TIniFile::refreshForRead() const {
+    // Only the lines and what derives from them change: the file as it is now.
+    const_cast<TIniFile*>(this)->Refresh();
+}
+
+const std::vector<std::string>& TIniFile::Lines() const {
+    refreshForRead();
+    return m_lines;
+}
+
+const std::unordered_map<std::string, TIniFile::TSectionIndex>& TIniFile::index() const {
+    if (m_indexed)
+        return m_index;
+    m_index.clear();
+    TSectionIndex* current = nullptr;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        std::string_view name;
+        if (sectionName(m_lines[i], name)) {
+            if (current)
+                current->Range.end = i;
+            // A name that comes again is read from its first section only.
+            const auto [at, added] = m_index.try_emplace(lowered(name));
+            current = added ? &at->second : nullptr;
+            if (current)
+                current->Range = {i, m_lines.size()};
+            continue;
+        }
+        if (current && !isComment(m_lines[i]))
+            current->Keys.try_emplace(lowered(lineKey(m_lines[i])), i);
+    }
+    if (current)
+        current->Range.end = m_lines.size();
+    m_indexed = true;
+    return m_index;
 }
 
 bool TIniFile::findSection(std::string_view section, TSectionRange& range) const {
-    section = TrimView(section);
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        std::string_view name;
-        if (!sectionName(m_lines[i], name) || !SameText(name, section))
-            continue;
-        range.header = i;
-        range.end = i + 1;
-        while (range.end < m_lines.size() && !sectionName(m_lines[range.end], name))
-            ++range.end;
-        return true;
-    }
-    return false;
+    const auto& sections = index();
+    const auto found = sections.find(lowered(TrimView(section)));
+    if (found == sections.end())
+        return false;
+    range = found->second.Range;
+    return true;
 }
 
 std::size_t TIniFile::findKey(const TSectionRange& range, std::string_view key) const {
-    key = TrimView(key);
-    for (std::size_t i = range.header + 1; i < range.end; ++i)
-        if (!isComment(m_lines[i]) && SameText(lineKey(m_lines[i]), key))
-            return i;
-    return npos;
+    const auto& sections = index();
+    std::string_view name;
+    if (range.header >= m_lines.size() || !sectionName(m_lines[range.header], name))
+        return npos;
+    const auto section = sections.find(lowered(name));
+    if (section == sections.end() || section->second.Range.header != range.header)
+        return npos;
+    const auto found = section->second.Keys.find(lowered(TrimView(key)));
+    return found == section->second.Keys.end() ? npos : found->second;
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
+    refreshForRead();
     TSectionRange range;
     if (!findSection(section, range))
         return std::string(defaultValue);
@@ -141,6 +218,7 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 
 long long TIniFile::ReadInteger(std::string_view section, std::string_view key,
                                 long long defaultValue) const {
+    refreshForRead();
     TSectionRange range;
     if (!findSection(section, range))
         return defaultValue;
@@ -162,10 +240,12 @@ void TIniFile::setString(std::string_view section, std::string_view key, std::st
     if (!findSection(section, range)) {
         m_lines.push_back("[" + std::string(TrimView(section)) + "]");
         m_lines.push_back(line);
+        linesChanged();
         return;
     }
     const std::size_t existing = findKey(range, key);
     if (existing != npos) {
+        // The same key in its place: the index still holds.
         m_lines[existing] = line;
         return;
     }
@@ -175,20 +255,52 @@ void TIniFile::setString(std::string_view section, std::string_view key, std::st
     while (at > range.header + 1 && TrimView(m_lines[at - 1]).empty())
         --at;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    linesChanged();
+}
+
+TWriteResult TIniFile::write(const std::function<void()>& change) {
+    if (m_fileName.empty()) {
+        change();
+        return {false, "The settings file has no name."};
+    }
+    if (!m_problem.empty())
+        return {false, "\"" + m_fileName + "\" could not be read when it was opened (" + m_problem +
+                           "), so it is not written either; nothing was changed"};
+    const std::string folder = ExtractFileDir(m_fileName);
+    const TDataLock lock(folder.empty() ? std::string(".") : folder);
+    if (!lock.Held())
+        return {false, lock.Error()};
+    if (!Refresh())
+        return {false, "\"" + m_fileName +
+                           "\" was changed by another program and cannot be read now; nothing "
+                           "was written"};
+    change();
+    const std::string text = JoinLines(m_lines);
+    if (std::string beyond = BeyondLimits(m_fileName, m_lines.size(), text.size(), DataTextLimits);
+        !beyond.empty()) {
+        // The change is dropped: the lines go back to the file.
+        m_stamp = {};
+        m_stamp.Size = -1; // no file has this stamp
+        Refresh();
+        return {false, std::move(beyond)};
+    }
+    TWriteResult written = CurrentFileWriter().WriteFile(m_fileName, text);
+    m_stamp = StampOf(m_fileName);
+    return written;
 }
 
 TWriteResult TIniFile::WriteString(std::string_view section, std::string_view key,
                                    std::string_view value) {
-    setString(section, key, value);
-    return save();
+    return write([&] { setString(section, key, value); });
 }
 
 TWriteResult
 TIniFile::WriteStrings(std::string_view section,
                        const std::vector<std::pair<std::string, std::string>>& values) {
-    for (const auto& [key, value] : values)
-        setString(section, key, value);
-    return save();
+    return write([&] {
+        for (const auto& [key, value] : values)
+            setString(section, key, value);
+    });
 }
 
 TWriteResult TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
@@ -206,6 +318,7 @@ TWriteResult TIniFile::WriteDate(std::string_view section, std::string_view key,
 }
 
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
+    refreshForRead();
     std::vector<std::string> keys;
     TSectionRange range;
     if (!findSection(section, range))
@@ -217,6 +330,7 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
 }
 
 std::vector<std::string> TIniFile::ReadSectionValues(std::string_view section) const {
+    refreshForRead();
     std::vector<std::string> values;
     TSectionRange range;
     if (!findSection(section, range))
@@ -229,6 +343,7 @@ std::vector<std::string> TIniFile::ReadSectionValues(std::string_view section) c
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
+    refreshForRead();
     std::vector<std::string> names;
     for (const std::string& line : m_lines) {
         std::string_view name;
@@ -239,60 +354,64 @@ std::vector<std::string> TIniFile::ReadSections() const {
 }
 
 bool TIniFile::SectionExists(std::string_view section) const {
+    refreshForRead();
     TSectionRange range;
     return findSection(section, range);
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
+    refreshForRead();
     TSectionRange range;
     return findSection(section, range) && findKey(range, key) != npos;
 }
 
 TWriteResult TIniFile::EraseSection(std::string_view section) {
-    TSectionRange range;
-    if (!findSection(section, range))
-        return {};
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(range.header),
-                  m_lines.begin() + static_cast<std::ptrdiff_t>(range.end));
-    return save();
+    return write([&] {
+        TSectionRange range;
+        if (!findSection(section, range))
+            return;
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(range.header),
+                      m_lines.begin() + static_cast<std::ptrdiff_t>(range.end));
+        linesChanged();
+    });
 }
 
 TWriteResult TIniFile::DeleteKey(std::string_view section, std::string_view key) {
-    TSectionRange range;
-    if (!findSection(section, range))
-        return {};
-    const std::size_t line = findKey(range, key);
-    if (line == npos)
-        return {};
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(line));
-    return save();
+    return write([&] {
+        TSectionRange range;
+        if (!findSection(section, range))
+            return;
+        const std::size_t line = findKey(range, key);
+        if (line == npos)
+            return;
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(line));
+        linesChanged();
+    });
 }
 
 TWriteResult TIniFile::WriteSectionValues(std::string_view section,
                                           const std::vector<std::string>& lines) {
-    TSectionRange range;
-    std::vector<std::string> block;
-    block.push_back("[" + std::string(TrimView(section)) + "]");
-    block.insert(block.end(), lines.begin(), lines.end());
-    if (!findSection(section, range)) {
-        m_lines.insert(m_lines.end(), block.begin(), block.end());
-        return save();
-    }
-    // Keep the blank lines that part the section from the next one.
-    std::size_t end = range.end;
-    while (end > range.header + 1 && TrimView(m_lines[end - 1]).empty())
-        --end;
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(range.header),
-                  m_lines.begin() + static_cast<std::ptrdiff_t>(end));
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(range.header), block.begin(),
-                   block.end());
-    return save();
-}
-
-TWriteResult TIniFile::save() {
-    if (m_fileName.empty())
-        return {false, "The settings file has no name."};
-    return WriteTextLines(m_fileName, m_lines);
+    return write([&] {
+        TSectionRange range;
+        std::vector<std::string> block;
+        block.push_back("[" + std::string(TrimView(section)) + "]");
+        block.insert(block.end(), lines.begin(), lines.end());
+        linesChanged();
+        if (!findSection(section, range)) {
+            m_lines.insert(m_lines.end(), block.begin(), block.end());
+            linesChanged();
+            return;
+        }
+        // Keep the blank lines that part the section from the next one.
+        std::size_t end = range.end;
+        while (end > range.header + 1 && TrimView(m_lines[end - 1]).empty())
+            --end;
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(range.header),
+                      m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(range.header), block.begin(),
+                       block.end());
+        linesChanged();
+    });
 }
 
 } // namespace zandor

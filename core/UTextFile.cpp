@@ -300,11 +300,20 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
     const int fd = OpenRegularFile(path, size, reason, maxSize);
     if (fd < 0)
         return false;
-    if (size > 0)
-        contents.reserve(static_cast<std::size_t>(size));
-    char buffer[1 << 16];
+    // Read straight into the string; a file that grows while it is read is read on, but
+    // still held to the limit.
+    std::size_t have = 0;
+    contents.resize(static_cast<std::size_t>(size > 0 ? size : 0) + 1);
     while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (have == contents.size()) {
+            if (static_cast<long long>(have) > maxSize) {
+                ::close(fd);
+                contents.clear();
+                return failed("is too large (more than " + std::to_string(maxSize) + " bytes)");
+            }
+            contents.resize(have + (1 << 16));
+        }
+        const ssize_t n = ::read(fd, contents.data() + have, contents.size() - have);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -315,14 +324,14 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string* 
         }
         if (n == 0)
             break;
-        // A file that grows while it is read is still held to the limit.
-        if (static_cast<long long>(contents.size()) + n > maxSize) {
-            ::close(fd);
-            contents.clear();
-            return failed("is too large (more than " + std::to_string(maxSize) + " bytes)");
-        }
-        contents.append(buffer, static_cast<std::size_t>(n));
+        have += static_cast<std::size_t>(n);
     }
+    if (static_cast<long long>(have) > maxSize) {
+        ::close(fd);
+        contents.clear();
+        return failed("is too large (more than " + std::to_string(maxSize) + " bytes)");
+    }
+    contents.resize(have);
     ::close(fd);
     return true;
 }
@@ -377,12 +386,38 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, s
     return lines;
 }
 
+bool LooksLikeUtf16(const std::vector<std::string>& lines) {
+    if (lines.empty())
+        return false;
+    const std::string_view first = lines.front();
+    if (first.substr(0, 2) == "\xFF\xFE" || first.substr(0, 2) == "\xFE\xFF")
+        return true;
+    std::size_t filled = 0, withNul = 0;
+    for (const std::string& line : lines) {
+        if (line.empty())
+            continue;
+        ++filled;
+        if (line.find('\0') != std::string::npos)
+            ++withNul;
+    }
+    return filled > 0 && withNul * 2 > filled;
+}
+
+std::string Utf16Message(const std::string& what) {
+    return what + " is UTF-16 text (a byte-order mark or NUL bytes), which this program does not "
+                  "read; save it as 8-bit text (Windows-1252) and try again. Nothing was changed";
+}
+
 std::optional<std::vector<std::string>> ReadDeckFileLines(const std::string& path,
                                                           std::string& error) {
     std::string reason;
     auto lines = ReadTextLines(path, &reason, DeckTextLimits);
-    if (!lines)
+    if (!lines) {
         error = "cannot read the deck file \"" + path + "\": " + reason;
+    } else if (LooksLikeUtf16(*lines)) {
+        error = "cannot read the deck file \"" + path + "\": " + Utf16Message("it");
+        lines.reset();
+    }
     return lines;
 }
 
@@ -397,6 +432,17 @@ std::string JoinLines(const std::vector<std::string>& lines) {
         text += "\r\n";
     }
     return text;
+}
+
+std::string BeyondLimits(const std::string& path, std::size_t lines, std::size_t bytes,
+                         TTextLimits limits) {
+    if (lines > limits.MaxLines)
+        return "\"" + path + "\" would have " + std::to_string(lines) + " lines, more than the " +
+               std::to_string(limits.MaxLines) + " it may hold; nothing was changed";
+    if (static_cast<long long>(bytes) > limits.MaxBytes)
+        return "\"" + path + "\" would have " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(limits.MaxBytes) + " it may hold; nothing was changed";
+    return {};
 }
 
 TWriteResult WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {

@@ -72,6 +72,9 @@ struct TTextLimits {
 // the files of the maintenance commands (spoilers, price lists, rulings summaries): a few MB
 // in real use.
 inline constexpr TTextLimits DataTextLimits{64LL * 1024 * 1024, 2'000'000};
+// The card list: a desktop base of a few million printings (a line takes 100 to 250 bytes),
+// the size and the line count agreeing, so that either limit can be reached.
+inline constexpr TTextLimits CardListLimits{1024LL * 1024 * 1024, 4'000'000};
 // A deck, a plain-text deck list or a proxy list: a few kB in real use.
 inline constexpr TTextLimits DeckTextLimits{4LL * 1024 * 1024, 100'000};
 
@@ -80,10 +83,19 @@ inline constexpr TTextLimits DeckTextLimits{4LL * 1024 * 1024, 100'000};
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
                                                       std::string* reason = nullptr,
                                                       TTextLimits limits = DataTextLimits);
+// Whether lines read as 8-bit text are in fact UTF-16: a byte-order mark, or NUL bytes in
+// most lines. Read so, such a file holds nothing its reader looks for.
+bool LooksLikeUtf16(const std::vector<std::string>& lines);
+// "what is UTF-16 text ...": the refusal of such a file (what names it: "\"path\"").
+std::string Utf16Message(const std::string& what);
 // A deck's lines for a command, or nothing with error set to "cannot read the deck file
 // \"path\": reason".
 std::optional<std::vector<std::string>> ReadDeckFileLines(const std::string& path,
                                                           std::string& error);
+// Why a file of this many lines and bytes is beyond limits (a sentence naming path), or
+// nothing: no file is written that its reader would refuse.
+std::string BeyondLimits(const std::string& path, std::size_t lines, std::size_t bytes,
+                         TTextLimits limits);
 // Every line followed by CR LF, written atomically.
 TWriteResult WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 std::string JoinLines(const std::vector<std::string>& lines);

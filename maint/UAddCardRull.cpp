@@ -1,5 +1,7 @@
 #include "maint/UAddCardRull.h"
 
+#include "maint/UReloadOffer.h"
+
 #include "core/UApplication.h"
 #include "widgets/UMessages.h"
 
@@ -146,7 +148,9 @@ void TfmAddCardRull::SpeedButton2Click() {
                       .arg(ToDisplay(m_check.Since), ToDisplay(m_check.LastUpdated)),
                   false))
         return;
-    const TRulingsUpdateResult result = UpdateRulings(m_db, ChangeLines, m_check);
+    TRulingsUpdateResult result = UpdateRulings(m_db, ChangeLines, m_check);
+    if (!result.Done && result.ChangedOnDisk && OfferReload(this, m_db, result.Error))
+        result = UpdateRulings(m_db, ChangeLines, m_check);
     if (!result.Error.empty()) {
         ShowError(this, QStringLiteral("The rulings were not changed: %1.")
                             .arg(QString::fromStdString(result.Error)));

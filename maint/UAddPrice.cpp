@@ -1,5 +1,7 @@
 #include "maint/UAddPrice.h"
 
+#include "maint/UReloadOffer.h"
+
 #include "core/UApplication.h"
 #include "core/USettings.h"
 #include "maint/UPriceDownload.h"
@@ -215,6 +217,11 @@ void TfmAddPrice::BitBtn4Click() {
     }
     std::vector<std::string> lines;
     SplitLines(result.Body, lines);
+    if (const std::string incomplete = IncompletePriceList(lines); !incomplete.empty()) {
+        stNameCard->clear();
+        ShowError(this, QString::fromStdString(incomplete));
+        return;
+    }
     if (const TWriteResult saved = SaveDownloadedPrices(m_db, lines); !saved.Ok) {
         ShowError(this, QStringLiteral("The downloaded price list could not be saved, so the "
                                        "prices were not changed: %1. Check that the program's "
@@ -251,7 +258,9 @@ bool TfmAddPrice::applyPrices() {
         repaint();
         m_sinceRepaint.restart();
     };
-    const TPriceRun run = ApplyPrices(m_db, PriceLines, Today(), progress);
+    TPriceRun run = ApplyPrices(m_db, PriceLines, Today(), progress);
+    if (!run.Ok && run.ChangedOnDisk && OfferReload(this, m_db, run.Error))
+        run = ApplyPrices(m_db, PriceLines, Today(), progress);
     if (!run.Ok) {
         clearRun();
         ShowError(this, QStringLiteral("The card list was not changed: %1")

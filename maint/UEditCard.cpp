@@ -2,6 +2,7 @@
 
 #include "core/UApplication.h"
 #include "deck/UBaseList.h"
+#include "maint/UReloadOffer.h"
 #include "widgets/UMessages.h"
 
 #include <QKeyEvent>
@@ -121,7 +122,9 @@ std::optional<std::string> TfmEditCard::EditBaseLine(const std::string& baseLine
     TCardEditInput input;
     Read(input);
     const TZandorCard edited = EditedCard(input);
-    const TMaintResult result = SaveEditedCard(m_db, oldName, oldEdition, edited);
+    TMaintResult result = SaveEditedCard(m_db, oldName, oldEdition, edited);
+    if (!result.Ok && result.ChangedOnDisk && OfferReload(this, m_db, result.Error))
+        result = SaveEditedCard(m_db, oldName, oldEdition, edited);
     if (!result.Ok) {
         ShowError(this, QString::fromStdString(result.Error));
         return std::nullopt;

@@ -109,6 +109,15 @@ TMaintResult SaveEditedCard(TCardDatabase& db, std::string_view oldName,
                             std::string_view oldEdition, const TZandorCard& card) {
     if (card.Name.empty())
         return {false, std::string(maint::NotAllFields)};
+    // Under the lock the card is looked for in the card list as it is now.
+    // A programs file that could not be read is left alone by an edit that sets no program
+    // (nothing is merged into it then); any other edit is refused.
+    std::vector<std::string_view> files{CardListFile};
+    if (UnwritableReason(db, ProgramFile).empty() || !card.Program.empty())
+        files.push_back(ProgramFile);
+    const TDataChange dataChange(db, files);
+    if (!dataChange.Ok())
+        return RefusedChange(dataChange);
     // Such an entry would read back as the program of the name before the "=".
     if (!card.Program.empty() && card.Name.find('=') != std::string::npos)
         return {false, std::string(maint::NameHoldsEquals) + Cp1252ToUtf8(card.Name)};

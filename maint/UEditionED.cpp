@@ -1,5 +1,7 @@
 #include "maint/UEditionED.h"
 
+#include "maint/UReloadOffer.h"
+
 #include "core/UApplication.h"
 #include "maint/UAddEdition.h"
 #include "widgets/UMessages.h"
@@ -108,7 +110,12 @@ void TfmEditionED::bbAddEditionClick() {
                 false, TMessageKind::Question);
         }
     }
-    const TMaintResult result = AddEdition(m_db, request);
+    TMaintResult result = AddEdition(m_db, request);
+    if (!result.Ok && result.ChangedOnDisk && OfferReload(this, m_db, result.Error)) {
+        if (BaseChanged)
+            BaseChanged();
+        result = AddEdition(m_db, request);
+    }
     if (!result.Ok) {
         ShowError(this, QString::fromStdString(result.Error));
         return;
@@ -137,7 +144,12 @@ void TfmEditionED::bbDeleteEditionClick() {
                 ToDisplay(key),
             false, TMessageKind::Information))
         return;
-    const TMaintResult result = DeleteEdition(m_db, key);
+    TMaintResult result = DeleteEdition(m_db, key);
+    if (!result.Ok && result.ChangedOnDisk && OfferReload(this, m_db, result.Error)) {
+        if (BaseChanged)
+            BaseChanged();
+        result = DeleteEdition(m_db, key);
+    }
     if (!result.Ok) {
         ShowError(this, QString::fromStdString(result.Error));
         return;

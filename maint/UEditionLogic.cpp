@@ -1,10 +1,12 @@
 #include "maint/UEditionLogic.h"
 
+#include "core/UChangeJournal.h"
 #include "core/UCodePage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace zandor {
@@ -255,6 +257,84 @@ bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
     return true;
 }
 
+void MergePrograms(std::vector<std::string>& programLines,
+                   const std::vector<std::pair<std::string, std::string>>& programs) {
+    // Names are one name when SameCardName says so: the table is keyed by the folded name.
+    const auto folded = [](std::string_view name) {
+        std::string key(name);
+        for (char& c : key) {
+            const auto u = static_cast<unsigned char>(c);
+            if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+                c = static_cast<char>(u + 0x20);
+        }
+        return key;
+    };
+    // Every entry of a name, in order: when the first is removed the next one counts.
+    std::unordered_map<std::string, std::vector<std::size_t>> known;
+    for (std::size_t i = 0; i < programLines.size(); ++i) {
+        const std::size_t eq = programLines[i].find('=');
+        if (eq != std::string::npos)
+            known[folded(std::string_view(programLines[i]).substr(0, eq))].push_back(i);
+    }
+    std::vector<bool> removed(programLines.size(), false);
+    std::vector<std::string> added;
+    std::vector<bool> addedRemoved;
+    std::unordered_map<std::string, std::size_t> addedAt;
+    for (const auto& [name, program] : programs) {
+        if (name.find('=') != std::string::npos)
+            continue;
+        const std::string key = folded(name);
+        if (const auto entry = known.find(key); entry != known.end()) {
+            auto& at = entry->second;
+            while (!at.empty() && removed[at.front()])
+                at.erase(at.begin());
+            if (!at.empty()) {
+                std::string& line = programLines[at.front()];
+                if (program.empty())
+                    removed[at.front()] = true;
+                else
+                    line = line.substr(0, line.find('=') + 1) + program;
+                continue;
+            }
+        }
+        if (const auto entry = addedAt.find(key);
+            entry != addedAt.end() && !addedRemoved[entry->second]) {
+            std::string& line = added[entry->second];
+            if (program.empty())
+                addedRemoved[entry->second] = true;
+            else
+                line = line.substr(0, line.find('=') + 1) + program;
+            continue;
+        }
+        if (program.empty())
+            continue;
+        addedAt[key] = added.size();
+        added.push_back(name + "=" + program);
+        addedRemoved.push_back(false);
+    }
+    // A list out of order (edited by hand) is sorted once a new entry goes in, as one
+    // merge at a time sorts it; the sort is stable, so each name's first entry stays first.
+    std::vector<std::string> fresh;
+    for (std::size_t i = 0; i < added.size(); ++i)
+        if (!addedRemoved[i])
+            fresh.push_back(std::move(added[i]));
+    std::stable_sort(fresh.begin(), fresh.end(), ProgramLineLess);
+    std::vector<std::string> merged;
+    merged.reserve(programLines.size() + fresh.size());
+    std::vector<std::string> kept;
+    kept.reserve(programLines.size());
+    for (std::size_t i = 0; i < programLines.size(); ++i)
+        if (!removed[i])
+            kept.push_back(std::move(programLines[i]));
+    if (!added.empty())
+        SortProgramLines(kept);
+    // An entry goes after every entry already there that sorts the same.
+    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
+               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+               std::back_inserter(merged), ProgramLineLess);
+    programLines = std::move(merged);
+}
+
 std::vector<std::string> EditionListLines(const TIniFile& settings) {
     std::vector<std::string> lines;
     for (const std::string& entry : settings.ReadSectionValues(ini::Edition)) {
@@ -279,24 +359,40 @@ void TSettingsDraft::CommitTo(TIniFile& settings) const {
 }
 
 TWriteResult WriteFileChanges(const std::vector<TFileChange>& changes) {
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        TWriteResult written =
-            changes[i].NewText ? CurrentFileWriter().WriteFile(changes[i].Path, *changes[i].NewText)
-                               : WriteTextLines(changes[i].Path, *changes[i].NewLines);
+    if (changes.empty())
+        return {};
+    for (const TFileChange& file : changes) {
+        const std::string_view name = ExtractFileName(file.Path);
+        const std::size_t lines = file.NewText ? CountLines(*file.NewText) : file.NewLines->size();
+        std::size_t bytes = 0;
+        if (file.NewText)
+            bytes = file.NewText->size();
+        else
+            for (const std::string& line : *file.NewLines)
+                bytes += line.size() + 2;
+        if (std::string beyond = BeyondLimits(file.Path, lines, bytes, DataFileLimits(name));
+            !beyond.empty())
+            return {false, std::move(beyond)};
+    }
+    std::vector<std::string> paths;
+    for (const TFileChange& file : changes)
+        paths.push_back(file.Path);
+    // A kill between two of the files leaves the journal, and the next start puts the
+    // written ones back: the files never disagree with one another.
+    TChangeJournal journal(ExtractFileDir(changes.front().Path), paths);
+    if (!journal.Ok())
+        return {false, journal.Error()};
+    for (const TFileChange& file : changes) {
+        TWriteResult written = file.NewText
+                                   ? CurrentFileWriter().WriteFile(file.Path, *file.NewText)
+                                   : WriteTextLines(file.Path, *file.NewLines);
         if (written.Ok)
             continue;
-        for (std::size_t j = i; j-- > 0;) {
-            const TFileChange& done = changes[j];
-            bool restored = true;
-            if (done.Existed)
-                restored = WriteTextLines(done.Path, done.OldLines()).Ok;
-            else
-                restored = std::remove(done.Path.c_str()) == 0;
-            if (!restored)
-                written.Error += "\n\"" + done.Path + "\" was changed and could not be put back.";
-        }
+        if (const std::string failed = journal.Rollback(); !failed.empty())
+            written.Error += "\n" + failed;
         return written;
     }
+    journal.Commit();
     return {};
 }
 
@@ -339,6 +435,24 @@ std::vector<std::string> withCards(const std::vector<std::string>& old,
 
 } // namespace
 
+TMaintResult RefusedChange(const TDataChange& change) {
+    TMaintResult result{false, change.Error()};
+    result.ChangedOnDisk = change.ChangedOnDisk();
+    return result;
+}
+
+std::string EditionTextProblem(std::string_view text) {
+    const std::string_view trimmed = TrimView(text);
+    if (!trimmed.empty() && trimmed.front() == ';')
+        return "\";\" в начале";
+    for (const std::string_view part : {"[", "]", "=", "/", "\\", ".."})
+        if (text.find(part) != std::string_view::npos)
+            return "\"" + std::string(part) + "\"";
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        return "перевод строки";
+    return {};
+}
+
 TMaintResult CheckAddEdition(const TCardDatabase& db, const TAddEditionRequest& request) {
     const std::string name = Trim(request.Name);
     const std::string key = Trim(request.Key);
@@ -350,6 +464,17 @@ TMaintResult CheckAddEdition(const TCardDatabase& db, const TAddEditionRequest& 
         return {false, std::string(maint::KeyTooLong)};
     if (key.find('=') != std::string::npos)
         return {false, std::string(maint::BadKeyCharacter)};
+    // The key becomes a catalogue key and a picture folder, the name a catalogue value:
+    // neither may break the settings file or reach outside the picture folder.
+    for (const std::string* text : {&key, &name})
+        if (const std::string problem = EditionTextProblem(*text); !problem.empty())
+            return {false,
+                    std::string(maint::BadEditionText) + problem + ": " + Cp1252ToUtf8(*text)};
+    // A second import of the same cards (a retry after a kill, say) would double them.
+    if (!request.OnlyCatalogue)
+        for (const std::string_view line : db.CardLines)
+            if (lineEdition(line) == std::string_view(key).substr(0, 3))
+                return {false, std::string(maint::CardsAlreadyInBase) + Cp1252ToUtf8(key)};
     return {};
 }
 
@@ -365,6 +490,9 @@ TMaintResult readImport(const TCardDatabase& db, const TAddEditionRequest& reque
     const auto lines = ReadTextLines(request.SpoilerPath, &reason);
     if (!lines)
         return {false, cannotOpen(request.SpoilerPath, reason)};
+    // Read as 8-bit text, a UTF-16 file holds no field: an empty edition would come of it.
+    if (LooksLikeUtf16(*lines))
+        return {false, Utf16Message("\"" + request.SpoilerPath + "\"")};
     spoiler = ParseSpoiler(*lines, request.Keys, Trim(request.Key));
     TMaintResult result;
     result.Count = static_cast<int>(spoiler.Cards.size());
@@ -391,6 +519,16 @@ TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request) {
     const std::string name = Trim(request.Name);
     const std::string key = Trim(request.Key);
 
+    // Under the lock the checks are made again on the files as they are now.
+    std::vector<std::string_view> files{CardListFile, SettingsFile};
+    if (spoiler.HasProgramSection)
+        files.push_back(ProgramFile);
+    const TDataChange dataChange(db, files);
+    if (!dataChange.Ok())
+        return RefusedChange(dataChange);
+    if (const TMaintResult checked = CheckAddEdition(db, request); !checked.Ok)
+        return checked;
+
     TSettingsDraft settings(db.Settings);
     std::vector<std::string> catalogue = db.Settings.ReadSectionValues(ini::Edition);
     catalogue.insert(catalogue.begin(), key + "=" + name);
@@ -408,10 +546,15 @@ TMaintResult AddEdition(TCardDatabase& db, const TAddEditionRequest& request) {
     changes.push_back(change(db.Settings.FileName(), settings.Lines(), db.Settings.Lines()));
     if (spoiler.HasProgramSection) {
         programLines = db.ProgramLines;
-        for (const auto& [cardName, program] : spoiler.Programs) {
-            if (request.KeepBasePrograms && ProgramEntry(db.ProgramLines, cardName) >= 0)
-                continue;
-            MergeProgram(programLines, cardName, program);
+        if (request.KeepBasePrograms) {
+            // Only the programs of cards the base does not hold yet are added.
+            std::vector<std::pair<std::string, std::string>> added;
+            for (const auto& entry : spoiler.Programs)
+                if (ProgramEntry(db.ProgramLines, entry.first) < 0)
+                    added.push_back(entry);
+            MergePrograms(programLines, added);
+        } else {
+            MergePrograms(programLines, spoiler.Programs);
         }
         changes.push_back(
             change(db.DataDir + std::string(ProgramFile), programLines, db.ProgramLines));
@@ -458,6 +601,9 @@ std::string CatalogueKey(const TIniFile& settings, std::string_view key) {
 }
 
 TMaintResult DeleteEdition(TCardDatabase& db, std::string_view typedKey) {
+    const TDataChange dataChange(db, {CardListFile, SettingsFile});
+    if (!dataChange.Ok())
+        return RefusedChange(dataChange);
     const std::string key = CatalogueKey(db.Settings, TrimView(typedKey));
     if (key.empty())
         return {false, std::string(maint::NotAllFields)};

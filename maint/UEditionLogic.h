@@ -64,6 +64,11 @@ std::string SpoilerRarity(std::string_view line, std::string_view value);
 // when the lines changed.
 bool MergeProgram(std::vector<std::string>& programLines, std::string_view name,
                   std::string_view program);
+// The same as MergeProgram for each entry in turn, in one pass whatever the number of
+// entries: the list is sorted once, known names found through a table, new entries merged
+// in at the end.
+void MergePrograms(std::vector<std::string>& programLines,
+                   const std::vector<std::pair<std::string, std::string>>& programs);
 // Ascending by name, without regard to letter case; entries of one name keep their order.
 void SortProgramLines(std::vector<std::string>& programLines);
 
@@ -96,6 +101,9 @@ struct TMaintResult {
     std::vector<std::string> Duplicates{};
     TProgramChanges Programs{};
     std::vector<std::string> KeptPrograms{};
+    // The refusal is a data file another program changed since it was read: the window
+    // offers to read the base again and make the change on it.
+    bool ChangedOnDisk = false;
 };
 
 // The lines that report an edition import to the user (UTF-8): the cards added, the
@@ -110,11 +118,18 @@ inline constexpr std::string_view KeyTooLong =
     "Ключ редакции не может быть длиннее 3 символов: карты хранят только 3 символа ключа";
 inline constexpr std::string_view BadKeyCharacter = "Ключ редакции не может содержать \"=\"";
 inline constexpr std::string_view EditionNotFound = "Редакция не найдена: ";
+inline constexpr std::string_view CardsAlreadyInBase =
+    "Карты этой редакции уже есть в базе, повторный импорт их удвоил бы: ";
+inline constexpr std::string_view BadEditionText = "Ключ и название редакции не могут содержать ";
 inline constexpr std::string_view AddedPrefix = "Добавлено: ";
 inline constexpr std::string_view DeletedPrefix = "Удалено: ";
 inline constexpr std::string_view CardsSuffix = " карт";
 inline constexpr std::string_view AskDelete = "Удалить редакцию: ";
 } // namespace maint
+
+// The refusal of a data change that could not begin (the lock, a file unread at start, a
+// file another program changed).
+TMaintResult RefusedChange(const TDataChange& change);
 
 struct TAddEditionRequest {
     std::string Name;
@@ -126,6 +141,11 @@ struct TAddEditionRequest {
     // programs for other cards are still added.
     bool KeepBasePrograms = false;
 };
+
+// What makes an edition key or name unfit for the catalogue and the picture folders: "[",
+// "]", a leading ";", "=", a path separator, "..", a line break. Empty when it is fit; the
+// part found otherwise, in UTF-8.
+std::string EditionTextProblem(std::string_view text);
 
 // Checks a request the way the command does before it changes anything.
 TMaintResult CheckAddEdition(const TCardDatabase& db, const TAddEditionRequest& request);

@@ -90,6 +90,10 @@ int RunPricesDownloadCommand(TCardDatabase& db, const std::string& url, std::ost
     }
     std::vector<std::string> lines;
     SplitLines(result.Body, lines);
+    if (const std::string incomplete = IncompletePriceList(lines); !incomplete.empty()) {
+        err << "zandor: " << incomplete << "\n";
+        return 1;
+    }
     if (const TWriteResult saved = SaveDownloadedPrices(db, lines); !saved.Ok) {
         err << "zandor: the price list could not be saved: " << saved.Error << "\n";
         return 1;

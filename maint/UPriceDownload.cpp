@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslSocket>
 #include <QTimer>
 
 namespace zandor {
@@ -27,8 +28,16 @@ TDownloadResult TPriceDownload::Get(const QUrl& url) {
         result.Error = QStringLiteral("A download is already running.");
         return result;
     }
-    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty()) {
+    const bool secure = url.scheme() == QLatin1String("https");
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && !secure) ||
+        url.host().isEmpty()) {
         result.Error = QStringLiteral("Not an HTTP address: %1").arg(url.toString());
+        return result;
+    }
+    if (secure && !QSslSocket::supportsSsl()) {
+        result.Error = QStringLiteral("%1 needs TLS, which this system's Qt cannot offer: "
+                                      "give the http address instead.")
+                           .arg(url.toString());
         return result;
     }
     m_cancelled = false;
@@ -47,6 +56,10 @@ TDownloadResult TPriceDownload::Get(const QUrl& url) {
     reply->setReadBufferSize(1024);
     QByteArray body;
     bool timedOut = false;
+    // The body's lines, counted as it arrives: a line end is LF, or CR not before LF.
+    std::size_t lineEnds = 0;
+    bool lastWasCr = false;
+    QString tooLarge;
     QEventLoop loop;
     m_loop = &loop;
     QTimer timer;
@@ -64,8 +77,29 @@ TDownloadResult TPriceDownload::Get(const QUrl& url) {
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         emit StatusText(QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed());
     });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, &body] {
-        body += reply->readAll();
+    const auto take = [&](const QByteArray& part) {
+        if (!tooLarge.isEmpty())
+            return;
+        for (const char c : part) {
+            if (c == '\n' && !lastWasCr)
+                ++lineEnds;
+            else if (c == '\r')
+                ++lineEnds;
+            lastWasCr = c == '\r';
+        }
+        const qint64 size = body.size() + part.size();
+        if (size > Limits.MaxBytes || lineEnds > Limits.MaxLines) {
+            tooLarge = size > Limits.MaxBytes
+                           ? QStringLiteral("more than %1 bytes").arg(Limits.MaxBytes)
+                           : QStringLiteral("more than %1 lines").arg(Limits.MaxLines);
+            body.clear();
+            reply->abort();
+            return;
+        }
+        body += part;
+    };
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, &body, &take] {
+        take(reply->readAll());
         emit Received(body.size());
     });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -74,11 +108,17 @@ TDownloadResult TPriceDownload::Get(const QUrl& url) {
         loop.exec();
     timer.stop();
     m_loop = nullptr;
-    body += reply->readAll();
+    if (reply->isOpen())
+        take(reply->readAll());
+    const bool sized = reply->header(QNetworkRequest::ContentLengthHeader).isValid();
 
     result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (timedOut) {
+    if (!tooLarge.isEmpty()) {
+        result.Error = QStringLiteral("The price list from %1 holds %2, more than a price list "
+                                      "may; the download was stopped and nothing was changed.")
+                           .arg(url.toString(), tooLarge);
+    } else if (timedOut) {
         result.Error = QStringLiteral("The price list server did not answer within %1 s.")
                            .arg(TimeoutMs / 1000.0);
     } else if (m_cancelled) {
@@ -97,6 +137,10 @@ TDownloadResult TPriceDownload::Get(const QUrl& url) {
             QStringLiteral("The price list download broke off: %1").arg(reply->errorString());
     } else if (body.isEmpty()) {
         result.Error = QStringLiteral("The price list server sent an empty price list.");
+    } else if (!sized && !body.endsWith('\n') && !body.endsWith('\r')) {
+        // Without a length only the last line can tell that the body came whole.
+        result.Error = QStringLiteral("The price list download is incomplete: its last line "
+                                      "is cut off; nothing was changed.");
     } else {
         result.Ok = true;
         result.Body.assign(body.constData(), static_cast<std::size_t>(body.size()));

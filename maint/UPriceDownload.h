@@ -3,6 +3,8 @@
 // and the bytes received, and ends on a cancel or after a time limit.
 #pragma once
 
+#include "core/UTextFile.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,9 +33,14 @@ public:
 
     // A request that takes longer than this is ended with a message.
     int TimeoutMs = 30000;
+    // What the body may hold, as a price-list file: counted while it arrives, and the
+    // download stopped the moment the body passes either limit.
+    TTextLimits Limits = DataTextLimits;
 
-    // Fetches the address and returns when the answer is complete, failed, cancelled or
-    // timed out. Only a status of 200 with a body that is not empty is a success.
+    // Fetches the address (http, or https with the system's certificates) and returns when
+    // the answer is complete, failed, cancelled, too large or timed out. Only a status of 200
+    // with a body that is not empty, within the limits and, when the server gave no length,
+    // ending with a line end, is a success.
     TDownloadResult Get(const QUrl& url);
     bool Running() const { return m_loop != nullptr; }
 

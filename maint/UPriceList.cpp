@@ -2,9 +2,11 @@
 
 #include "core/UIniFile.h"
 #include "core/USettings.h"
+#include "maint/UEditionLogic.h"
 
 #include <algorithm>
 #include <ctime>
+#include <unistd.h>
 
 namespace zandor {
 
@@ -326,10 +328,17 @@ std::size_t UpdateCardPriceByWalk(TCardDatabase& db, std::string_view entryName,
 TPriceRun ApplyPrices(TCardDatabase& db, const std::vector<std::string>& priceLines,
                       const TDate& today, const TPriceProgress& progress) {
     TPriceRun run;
-    if (UnreadableDataFile(db, CardListFile)) {
+    if (LooksLikeUtf16(priceLines)) {
         run.Ok = false;
-        run.Error = "the card list \"" + db.DataDir + std::string(CardListFile) +
-                    "\" could not be read, so it is not written either";
+        run.Error = Utf16Message("the price list");
+        return run;
+    }
+    // The whole run holds the lock: the prices go into the card list as it is now.
+    const TDataChange dataChange(db, {CardListFile, SettingsFile});
+    if (!dataChange.Ok()) {
+        run.Ok = false;
+        run.Error = dataChange.Error();
+        run.ChangedOnDisk = dataChange.ChangedOnDisk();
         return run;
     }
     TPendingLines pending(db.CardLines);
@@ -356,9 +365,6 @@ TPriceRun ApplyPrices(TCardDatabase& db, const std::vector<std::string>& priceLi
     }
 
     run.Date = FormatShortDate(today);
-    const bool hadSection = db.Settings.SectionExists(ini::Update);
-    const bool hadDate = db.Settings.ValueExists(ini::Update, ini::Price);
-    const std::string oldDate = db.Settings.ReadString(ini::Update, ini::Price, "");
     const auto fail = [&](const std::string& error) {
         run.Ok = false;
         run.Error = error;
@@ -366,9 +372,6 @@ TPriceRun ApplyPrices(TCardDatabase& db, const std::vector<std::string>& priceLi
         run.NotFound.clear();
         return run;
     };
-    if (const TWriteResult written = db.Settings.WriteDate(ini::Update, ini::Price, today);
-        !written.Ok)
-        return fail(written.Error);
 
     // The walk itself: the lookup's table would be rebuilt for one line after the card
     // list's last change.
@@ -390,20 +393,45 @@ TPriceRun ApplyPrices(TCardDatabase& db, const std::vector<std::string>& priceLi
         }
     }
 
-    const TWriteResult saved =
-        CurrentFileWriter().WriteFile(db.DataDir + std::string(CardListFile), pending.FileText());
-    if (!saved.Ok) {
-        // The settings keep the date of the last update that did reach the card list.
-        if (hadDate)
-            db.Settings.WriteString(ini::Update, ini::Price, oldDate);
-        else if (hadSection)
-            db.Settings.DeleteKey(ini::Update, ini::Price);
-        else
-            db.Settings.EraseSection(ini::Update);
+    // The date goes into the settings only after the card list: both through the journal,
+    // so that a kill or a failed write leaves neither changed.
+    TSettingsDraft settings(db.Settings);
+    settings.Ini().WriteDate(ini::Update, ini::Price, today);
+    const std::string cardText = pending.FileText();
+    const std::string cardPath = db.DataDir + std::string(CardListFile);
+    const std::vector<TFileChange> changes{
+        {cardPath, nullptr, &cardText, [&db] { return db.CardLines.Lines(); },
+         FileExists(cardPath)},
+        {db.Settings.FileName(), &settings.Lines(), nullptr, [&db] { return db.Settings.Lines(); },
+         FileExists(db.Settings.FileName())}};
+    if (const TWriteResult saved = WriteFileChanges(changes); !saved.Ok)
         return fail(saved.Error);
-    }
+    settings.CommitTo(db.Settings);
     pending.ApplyTo(db.CardLines);
     return run;
+}
+
+std::string IncompletePriceList(const std::vector<std::string>& lines) {
+    std::size_t entries = 0;
+    std::string_view total;
+    for (const std::string& line : lines) {
+        if (ParsePriceLine(line))
+            ++entries;
+        if (!TrimView(line).empty())
+            total = TrimView(line);
+    }
+    constexpr std::string_view prefix = "total:";
+    if (total.substr(0, prefix.size()) != prefix)
+        return "the price list is incomplete: its closing \"total: N cards\" line is missing; "
+               "nothing was changed";
+    std::string_view count = TrimView(total.substr(prefix.size()));
+    const std::size_t blank = count.find(' ');
+    const std::string number(count.substr(0, blank));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
+        number != std::to_string(entries))
+        return "the price list is incomplete: it says \"" + std::string(total) + "\" but holds " +
+               std::to_string(entries) + " entries; nothing was changed";
+    return {};
 }
 
 TDate CurrentDate() {
@@ -414,9 +442,7 @@ TDate CurrentDate() {
 }
 
 bool UnreadableDataFile(const TCardDatabase& db, std::string_view fileName) {
-    return std::find(db.MissingFiles.begin(), db.MissingFiles.end(), fileName) !=
-               db.MissingFiles.end() &&
-           FileExists(db.DataDir + std::string(fileName));
+    return !UnwritableReason(db, fileName).empty();
 }
 
 std::string LastPriceDate(const TCardDatabase& db) {
@@ -445,7 +471,11 @@ std::string PriceListUrl(std::string_view host) {
 TWriteResult SaveDownloadedPrices(const TCardDatabase& db, const std::vector<std::string>& lines,
                                   std::string* writtenTo) {
     std::string path = IncludeTrailingSeparator(db.ProgramDir) + std::string(PriceFile);
-    TWriteResult written = WriteTextLines(path, lines);
+    // Beside the program only where that folder can be written (an installed program's
+    // cannot); the data folder otherwise.
+    TWriteResult written{false, {}};
+    if (::access(db.ProgramDir.empty() ? "." : db.ProgramDir.c_str(), W_OK) == 0)
+        written = WriteTextLines(path, lines);
     if (!written.Ok) {
         path = db.DataDir + std::string(PriceFile);
         written = WriteTextLines(path, lines);

@@ -96,17 +96,24 @@ struct TPriceRun {
     std::size_t Updated = 0;           // card lines priced
     std::vector<std::string> NotFound; // entry names that priced nothing, in list order
     std::string Date;                  // the short date text written
+    // The refusal is a data file another program changed since it was read.
+    bool ChangedOnDisk = false;
 };
 
-// Prices the card base from the lines of a price list, writes today into the settings and
-// the version record, and saves the card list (also when nothing changed). When the card
-// list cannot be saved, the card list in memory and the date stay as they were.
+// Prices the card base from the lines of a price list, writes today into the version record,
+// saves the card list (also when nothing changed) and then the date into the settings,
+// under the data folder's lock and through the change journal. When either cannot be
+// saved, the files, the card list in memory and the date stay as they were.
 TPriceRun ApplyPrices(TCardDatabase& db, const std::vector<std::string>& priceLines,
                       const TDate& today, const TPriceProgress& progress = {});
 
 // A data file that is there but could not be read at start: it must not be overwritten
 // with the empty list that stands for it.
 bool UnreadableDataFile(const TCardDatabase& db, std::string_view fileName);
+
+// Why a downloaded price list is not whole: its closing "total: N cards" line is missing,
+// or N is not the number of its entries. Empty when it is whole.
+std::string IncompletePriceList(const std::vector<std::string>& lines);
 
 // Today's date by the local clock.
 TDate CurrentDate();

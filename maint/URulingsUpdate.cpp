@@ -229,12 +229,23 @@ std::vector<std::string> UpdatedRuleLines(const std::vector<std::string>& ruleLi
 TRulingsUpdateResult UpdateRulings(TCardDatabase& db, const std::vector<std::string>& changeLines,
                                    const TRulingsCheck& check) {
     TRulingsUpdateResult result;
+    if (LooksLikeUtf16(changeLines)) {
+        result.Error = Utf16Message("the rulings file");
+        return result;
+    }
     if (check.AddUpdated.empty() || changeLines.empty())
         return result;
     if (RulingsAlreadyApplied(check)) {
         result.Error = "the changes file of " + check.AddUpdated +
                        " is already applied: the installed summary carries the same date. "
                        "Choose the changes file of a later release";
+        return result;
+    }
+    // The whole update holds the lock: the changes go into the summary as it is now.
+    const TDataChange dataChange(db, {RuleFile});
+    if (!dataChange.Ok()) {
+        result.Error = dataChange.Error();
+        result.ChangedOnDisk = dataChange.ChangedOnDisk();
         return result;
     }
     if (UnreadableDataFile(db, RuleFile)) {

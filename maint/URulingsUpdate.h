@@ -66,6 +66,8 @@ struct TRulingsUpdateResult {
     bool Done = false;
     std::string Error;  // set when the update was refused or a file could not be written
     std::string Backup; // the file name the old summary was kept under
+    // The refusal is a data file another program changed since it was read.
+    bool ChangedOnDisk = false;
 };
 
 // The whole update on the database: nothing happens unless check.AddUpdated and

@@ -2,11 +2,18 @@
 // killed at random moments of its writing, and the file is always the old one or the new
 // one, whole; a caught signal leaves no temporary file, and the next write of a file removes
 // those a kill left. The same saves against a full disk fail, say why, and keep the old file.
+// The changes that span several files (edition add and delete, the card edit, the price
+// run) leave the data folder before or after the change wherever a kill lands, and a retry
+// then leaves the right base; commands run at once, or under a held lock, lose nothing.
 // ZANDOR_KILL_ROUNDS sets the kills per save (a few by default; thousands for a long run).
 #include "core/UCardDatabase.h"
+#include "core/UChangeJournal.h"
 #include "core/UIniFile.h"
 #include "deck/UBaseList.h"
 #include "deck/UDeckFile.h"
+#include "maint/UEditCardLogic.h"
+#include "maint/UEditionLogic.h"
+#include "maint/UPriceList.h"
 #include "tests/testkit/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -68,8 +75,12 @@ std::vector<TSave> saves(TData& d) {
     const auto lines = [versions](int v) { return versions[static_cast<std::size_t>(v)]; };
     std::vector<TSave> list;
     for (const std::string_view file : {CardListFile, ProgramFile, RuleFile})
-        list.push_back({file.data(), std::string(file),
-                        [db, lines, file](int v) { return SaveDataFile(*db, file, lines(v)).Ok; }});
+        list.push_back({file.data(), std::string(file), [db, lines, file](int v) {
+                            // The harness puts the old file back between saves itself: the
+                            // save is told that it knows the file as it is now.
+                            NoteDataFileSaved(*db, file);
+                            return SaveDataFile(*db, file, lines(v)).Ok;
+                        }});
     list.push_back({"tempbase.dat", std::string(TempBaseFile),
                     [db, lines](int v) { return SaveTempBase(*db, lines(v)).Ok; }});
     const std::string deck = d.Data + "/decks/tidewall.dec";
@@ -306,4 +317,199 @@ TEST(SaveKill, TheRenderedPictureIsOldOrNewWholeWhereverAKillLands) {
     std::printf("rendered PNG: kills %d, new picture after %d\n", kills, freshCount);
     ASSERT_EQ(finish(render("Orren Plateau")), 0);
     EXPECT_TRUE(temporaries(png).empty());
+}
+
+namespace {
+
+// The files a multi-file change may touch.
+const std::array<std::string_view, 3> changedFiles{CardListFile, ProgramFile, SettingsFile};
+
+std::array<std::string, 3> folderState(const std::string& data) {
+    std::array<std::string, 3> state;
+    for (std::size_t i = 0; i < changedFiles.size(); ++i)
+        state[i] = ReadBytes(data + "/" + std::string(changedFiles[i]));
+    return state;
+}
+
+void putState(const std::string& data, const std::array<std::string, 3>& state) {
+    for (std::size_t i = 0; i < changedFiles.size(); ++i)
+        WriteBytes(data + "/" + std::string(changedFiles[i]), state[i]);
+}
+
+struct TMultiChange {
+    const char* Name;
+    std::function<bool(TCardDatabase&)> Run; // true when the change was made
+};
+
+std::vector<TMultiChange> multiChanges() {
+    const std::string import = std::string(ZANDOR_SOURCE_DIR) + "/data/import/";
+    return {
+        {"edition add",
+         [import](TCardDatabase& db) {
+             TAddEditionRequest request;
+             request.Key = "GW";
+             request.Name = "Glasswater";
+             request.SpoilerPath = import + "glasswater.txt";
+             return AddEdition(db, request).Ok;
+         }},
+        {"edition delete", [](TCardDatabase& db) { return DeleteEdition(db, "SV").Ok; }},
+        {"card edit",
+         [](TCardDatabase& db) {
+             TZandorCard card = FindCard(db, "Cindermaw", "EM");
+             card.Value = "6,40";
+             card.Program = "KEYWORLD[_CX_]";
+             return SaveEditedCard(db, "Cindermaw", "EM", card).Ok;
+         }},
+        {"price update",
+         [import](TCardDatabase& db) {
+             std::vector<std::string> lines;
+             SplitLines(ReadBytes(import + "prices.txt"), lines);
+             return ApplyPrices(db, lines, TDate{2026, 12, 14}).Ok;
+         }},
+    };
+}
+
+} // namespace
+
+TEST(SaveKill, AMultiFileChangeIsBeforeOrAfterWhereverAKillLandsAndARetryCompletesIt) {
+    std::mt19937 random(20261214);
+    for (const TMultiChange& change : multiChanges()) {
+        TTempDir dir;
+        CopySampleData(dir.Path());
+        const std::string data = dir.Path();
+        const std::array<std::string, 3> before = folderState(data);
+        // The state after the change, and how long it takes, from one run in this process.
+        TCardDatabase db;
+        const auto start = std::chrono::steady_clock::now();
+        LoadCardDatabase(db, data, data);
+        ASSERT_TRUE(change.Run(db)) << change.Name;
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start)
+                              .count();
+        const std::array<std::string, 3> after = folderState(data);
+        ASSERT_NE(before, after) << change.Name;
+        int kills = 0, wasBefore = 0, wasAfter = 0, recovered = 0;
+        for (int round = 0; round < rounds() * 4; ++round) {
+            putState(data, before);
+            std::fflush(nullptr);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                TCardDatabase mine;
+                LoadCardDatabase(mine, data, data);
+                ::_exit(change.Run(mine) ? 0 : 1);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                random() % static_cast<unsigned>(std::max<long long>(took * 3 / 2, 100))));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ++kills;
+            recovered += HasInterruptedChange(data) ? 1 : 0;
+            // The next start finds the folder whole: before the change or after it.
+            TCardDatabase next;
+            LoadCardDatabase(next, data, data);
+            const std::array<std::string, 3> now = folderState(data);
+            if (now == before)
+                ++wasBefore;
+            else if (now == after)
+                ++wasAfter;
+            else
+                ADD_FAILURE() << change.Name << ": a kill left the files out of step";
+            EXPECT_FALSE(HasInterruptedChange(data)) << change.Name;
+            // The retry of the command leaves the right base, without doubling anything.
+            change.Run(next);
+            EXPECT_EQ(folderState(data), after) << change.Name << ", round " << round;
+        }
+        std::printf("%-15s kills %4d: before %d, after %d, rolled back at start %d\n", change.Name,
+                    kills, wasBefore, wasAfter, recovered);
+    }
+}
+
+namespace {
+
+// Starts the command-line program on the data folder; returns the child's id.
+pid_t startZandor(const std::string& data, std::vector<std::string> words) {
+    const std::string zandor = std::string(ZANDOR_BIN_DIR) + "/zandor";
+    words.insert(words.begin(), {"zandor", "--data", data});
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::execv(zandor.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+int finished(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(TwoWriters, CommandsRunAtOnceOrUnderAHeldLockLoseNothing) {
+    const std::string import = std::string(ZANDOR_SOURCE_DIR) + "/data/import/";
+    const std::vector<std::pair<std::string, std::string>> cards{{"Anchor Chain", "4E"},
+                                                                 {"Ashfall Priest", "EM"},
+                                                                 {"Brine Oracle", "SV"},
+                                                                 {"Barkhide Boar", "SV"}};
+    for (const bool heldLock : {false, true}) {
+        for (int round = 0; round < 3; ++round) {
+            TTempDir dir;
+            CopySampleData(dir.Path());
+            pid_t holder = -1;
+            if (heldLock) {
+                // The desktop program holds the lock for a while: the commands queue.
+                int ready[2];
+                ASSERT_EQ(::pipe(ready), 0);
+                std::fflush(nullptr);
+                holder = ::fork();
+                if (holder == 0) {
+                    SetDataLockProgram("zandor-library");
+                    TDataLock lock(dir.Path(), 0);
+                    (void)!::write(ready[1], "y", 1);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                    ::_exit(lock.Held() ? 0 : 1);
+                }
+                char c = 0;
+                ASSERT_EQ(::read(ready[0], &c, 1), 1);
+                ::close(ready[0]);
+                ::close(ready[1]);
+            }
+            std::vector<std::pair<std::string, pid_t>> running;
+            for (std::size_t i = 0; i < cards.size(); ++i)
+                running.emplace_back(
+                    "card set " + cards[i].first,
+                    startZandor(dir.Path(),
+                                {"card", "set", cards[i].first, "--edition", cards[i].second,
+                                 "Artist=Tess Varrow " + std::to_string(i)}));
+            running.emplace_back(
+                "edition add",
+                startZandor(dir.Path(), {"edition", "add", "--key", "GW", "--name", "Glasswater",
+                                         "--spoiler", import + "glasswater.txt"}));
+            running.emplace_back("prices update", startZandor(dir.Path(), {"prices", "update",
+                                                                           import + "prices.txt"}));
+            for (const auto& [what, pid] : running)
+                EXPECT_EQ(finished(pid), 0) << what;
+            if (heldLock) {
+                EXPECT_EQ(finished(holder), 0);
+            }
+            TCardDatabase db;
+            LoadCardDatabase(db, dir.Path(), dir.Path());
+            for (std::size_t i = 0; i < cards.size(); ++i)
+                EXPECT_EQ(FindCard(db, cards[i].first, cards[i].second).Artist,
+                          " Tess Varrow " + std::to_string(i))
+                    << cards[i].first << ", round " << round;
+            EXPECT_FALSE(IsNotFound(FindCard(db, "Glassmere Heron", "GW"))) << round;
+            EXPECT_EQ(db.Settings.ReadString(ini::Edition, "GW", ""), "Glasswater");
+            EXPECT_EQ(LastPriceDate(db), FormatShortDate(CurrentDate())) << round;
+        }
+    }
 }

@@ -1,11 +1,20 @@
 // Reading text spoilers, adding editions with their cards and programs, deleting editions,
 // and the all-or-nothing saves of both, on small data folders in temporary directories.
+#include "core/UChangeJournal.h"
+#include "maint/UEditCardLogic.h"
 #include "maint/UEditionLogic.h"
+#include "maint/UPriceList.h"
+#include "maint/URulingsUpdate.h"
+#include "tests/maint/MaintTestKit.h"
 #include "tests/testkit/TestKit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
+#include <thread>
 
 using namespace zandor;
 using namespace zandor::test;
@@ -119,9 +128,11 @@ struct DataFolder : ::testing::Test {
         EXPECT_EQ(JoinLines(db.Settings.Lines()), ini);
         EXPECT_EQ(JoinLines(db.CardLines), cards);
         EXPECT_EQ(JoinLines(db.ProgramLines), programs);
-        // No temporary file is left behind either.
+        // No temporary or kept file is left behind either; the lock file stays.
         for (const std::string& name : ListFolder(dir.Path()))
-            EXPECT_NE(name.front(), '.') << name;
+            if (name != DataLockFile) {
+                EXPECT_NE(name.front(), '.') << name;
+            }
     }
     // The disk and the lists in memory tell the same story.
     void expectMemoryMatchesDisk() {
@@ -491,10 +502,10 @@ TEST_F(DataFolder, AFailedSaveOfAnyFileLeavesEveryFileAsItWas) {
         EXPECT_NE(result.Error.find("no space left"), std::string::npos) << failing;
         expectNothingChanged();
     }
-    // The card list is written first: when it fails, nothing else is tried.
+    // The journal, then the card list: when that fails, nothing else is tried.
     TPickyWriter writer("cardlist.dat");
     AddEdition(db, thornmere());
-    EXPECT_EQ(writer.Written, std::vector<std::string>{"cardlist.dat"});
+    EXPECT_EQ(writer.Written, (std::vector<std::string>{std::string(JournalFile), "cardlist.dat"}));
 }
 
 TEST_F(DataFolder, DeletionMatchesTheKeyExactly) {
@@ -548,4 +559,260 @@ TEST(EditionList, KeysOfListLines) {
     EXPECT_EQ(EditionKeyOfListLine("TM - Thornmere"), "TM");
     EXPECT_EQ(EditionKeyOfListLine(" X -Y - Z"), "X");
     EXPECT_EQ(EditionKeyOfListLine("NOKEY"), "NOKEY");
+}
+
+namespace {
+
+// The changes another program's data file may meet: each one with what shows it was made.
+struct TChangeCase {
+    const char* what;
+    std::function<bool(TCardDatabase&, bool& changedOnDisk)> run; // true when it was done
+    std::function<bool(const std::string& cardList)> madeIt;
+};
+
+std::vector<TChangeCase> changeCases(DataFolder& f) {
+    return {
+        {"edition add",
+         [&f](TCardDatabase& db, bool& changed) {
+             const TMaintResult r = AddEdition(db, f.thornmere());
+             changed = r.ChangedOnDisk;
+             return r.Ok;
+         },
+         [](const std::string& cards) {
+             return cards.find("Quillback Warden\tTM") != std::string::npos;
+         }},
+        {"edition delete",
+         [](TCardDatabase& db, bool& changed) {
+             const TMaintResult r = DeleteEdition(db, "SV");
+             changed = r.ChangedOnDisk;
+             return r.Ok;
+         },
+         [](const std::string& cards) { return cards.find("\tSV\t") == std::string::npos; }},
+        {"card edit",
+         [](TCardDatabase& db, bool& changed) {
+             TZandorCard card = FindCard(db, "Rookwing Scout", "EM");
+             card.Value = "4,75";
+             const TMaintResult r = SaveEditedCard(db, "Rookwing Scout", "EM", card);
+             changed = r.ChangedOnDisk;
+             return r.Ok;
+         },
+         [](const std::string& cards) { return cards.find("4,75") != std::string::npos; }},
+        {"price update",
+         [](TCardDatabase& db, bool& changed) {
+             const TPriceRun r =
+                 ApplyPrices(db, {PriceEntryLine("Ashen Vow", "3.25")}, TDate{2026, 12, 14});
+             changed = r.ChangedOnDisk;
+             return r.Ok;
+         },
+         [](const std::string& cards) { return cards.find("3,25") != std::string::npos; }},
+    };
+}
+
+} // namespace
+
+TEST_F(DataFolder, AFileChangedOnDiskAfterLoadIsNeverOverwrittenBlindly) {
+    const std::string otherLine = cardLine("Ember Moth", "EM");
+    for (const TOnDiskChange mode : {TOnDiskChange::Reload, TOnDiskChange::Refuse}) {
+        for (const TChangeCase& c : changeCases(*this)) {
+            SetUp();
+            db.OnDiskChange = mode;
+            // Another program adds a card while this one holds the base in memory.
+            std::vector<std::string> others = lines(cards);
+            others.push_back(otherLine);
+            SortCardLines(others);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            WriteBytes(dir.File("cardlist.dat"), JoinLines(others));
+            const std::string theirs = ReadBytes(dir.File("cardlist.dat"));
+            bool changed = false;
+            const bool done = c.run(db, changed);
+            if (mode == TOnDiskChange::Reload) {
+                // A command works on the file as it is now: both changes are there.
+                EXPECT_TRUE(done) << c.what;
+                EXPECT_FALSE(changed) << c.what;
+            } else {
+                // The desktop program refuses and leaves the other's file as it is...
+                EXPECT_FALSE(done) << c.what;
+                EXPECT_TRUE(changed) << c.what;
+                EXPECT_EQ(ReadBytes(dir.File("cardlist.dat")), theirs) << c.what;
+                // ...until the user has it read again: then the change is made on it.
+                ReloadChangedDataFiles(db);
+                EXPECT_TRUE(c.run(db, changed)) << c.what;
+            }
+            const std::string now = ReadBytes(dir.File("cardlist.dat"));
+            EXPECT_NE(now.find(otherLine), std::string::npos) << c.what << ": theirs was lost";
+            EXPECT_TRUE(c.madeIt(now)) << c.what << ": ours was lost";
+            EXPECT_EQ(JoinLines(db.CardLines), now) << c.what;
+        }
+    }
+}
+
+TEST_F(DataFolder, AProgramsFileThatCouldNotBeReadIsNeverWritten) {
+    // Over the loader's line limit: read as empty, it must never be saved as empty.
+    const std::string unreadable(DataTextLimits.MaxLines + 1, '\n');
+    WriteBytes(dir.File("programm.dat"), unreadable);
+    WriteBytes(dir.File("thornmere.txt"),
+               std::string(threeCards) + "///PROG CARD CODE\\\\\\\r\nAsh Imp=X\r\n");
+    reload();
+    ASSERT_TRUE(db.ProgramLines.empty());
+    struct TCase {
+        const char* what;
+        std::function<TWriteResult()> write;
+    };
+    const TCase cases[] = {
+        {"an edition whose spoiler has programs",
+         [&] {
+             const TMaintResult r = AddEdition(db, thornmere());
+             return TWriteResult{r.Ok, r.Error};
+         }},
+        {"a card edit that sets a program",
+         [&] {
+             TZandorCard card = FindCard(db, "Ashen Vow", "EM");
+             card.Program = "KEYWORLD[_WB_]";
+             const TMaintResult r = SaveEditedCard(db, "Ashen Vow", "EM", card);
+             return TWriteResult{r.Ok, r.Error};
+         }},
+        {"a save of the file itself",
+         [&] { return SaveDataFile(db, ProgramFile, std::vector<std::string>{"A=B"}); }},
+    };
+    for (const TCase& c : cases) {
+        const TWriteResult r = c.write();
+        EXPECT_FALSE(r.Ok) << c.what;
+        EXPECT_NE(r.Error.find("programm.dat"), std::string::npos) << c.what << ": " << r.Error;
+        EXPECT_NE(r.Error.find("more than 2000000 lines"), std::string::npos) << r.Error;
+        EXPECT_EQ(ReadBytes(dir.File("programm.dat")), unreadable) << c.what;
+        EXPECT_EQ(ReadBytes(dir.File("cardlist.dat")), cards) << c.what;
+    }
+    // An edit that leaves the programs alone is still made.
+    TZandorCard card = FindCard(db, "Ashen Vow", "EM");
+    card.Value = "1,50";
+    EXPECT_TRUE(SaveEditedCard(db, "Ashen Vow", "EM", card).Ok);
+    EXPECT_EQ(ReadBytes(dir.File("programm.dat")), unreadable);
+}
+
+TEST_F(DataFolder, KeysAndNamesThatWouldBreakTheCatalogueAreRefused) {
+    struct TCase {
+        std::string key, name;
+        const char* named; // the part the message names
+    };
+    const TCase cases[] = {
+        {"[T", "Thornmere", "\"[\""},
+        {"T]", "Thornmere", "\"]\""},
+        {";T", "Thornmere", "\";\" в начале"},
+        {"T/M", "Thornmere", "\"/\""},
+        {"T\\", "Thornmere", "\"\\\""},
+        {"..", "Thornmere", "\"..\""},
+        {"T\nM", "Thornmere", "перевод строки"},
+        {"TM", "[Thornmere]", "\"[\""},
+        {"TM", "Thorn=mere", "\"=\""},
+        {"TM", "; Thornmere", "\";\" в начале"},
+        {"TM", "../../etc", "\"/\""},
+        {"TM", "Thorn\r\nmere", "перевод строки"},
+    };
+    for (const TCase& c : cases) {
+        TAddEditionRequest request = thornmere();
+        request.Key = c.key;
+        request.Name = c.name;
+        const TMaintResult r = AddEdition(db, request);
+        EXPECT_FALSE(r.Ok) << c.key << " " << c.name;
+        EXPECT_NE(r.Error.find(maint::BadEditionText), std::string::npos) << r.Error;
+        EXPECT_NE(r.Error.find(c.named), std::string::npos) << r.Error;
+        expectNothingChanged();
+    }
+}
+
+TEST_F(DataFolder, Utf16InputsAreRefusedAndChangeNothing) {
+    const auto utf16 = [](const std::string& text, bool bom, bool bigEndian) {
+        std::string out = bom ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : text) {
+            if (bigEndian)
+                out += '\0';
+            out += c;
+            if (!bigEndian)
+                out += '\0';
+        }
+        return out;
+    };
+    struct TCase {
+        const char* what;
+        bool bom, bigEndian;
+    };
+    const TCase cases[] = {
+        {"little-endian with a byte-order mark", true, false},
+        {"big-endian with a byte-order mark", true, true},
+        {"little-endian without a mark", false, false},
+    };
+    for (const TCase& c : cases) {
+        WriteBytes(dir.File("thornmere.txt"), utf16(threeCards, c.bom, c.bigEndian));
+        const TMaintResult added = AddEdition(db, thornmere());
+        EXPECT_FALSE(added.Ok) << c.what;
+        EXPECT_NE(added.Error.find("UTF-16"), std::string::npos) << added.Error;
+        const std::string priceList =
+            utf16(JoinLines({PriceHeader[0], PriceHeader[1], PriceEntryLine("Ashen Vow", "2.00")}),
+                  c.bom, c.bigEndian);
+        const TPriceRun run = ApplyPrices(db, lines(priceList), TDate{2026, 12, 14});
+        EXPECT_FALSE(run.Ok) << c.what;
+        EXPECT_NE(run.Error.find("UTF-16"), std::string::npos) << run.Error;
+        const std::vector<std::string> rulings = lines(
+            utf16("Card Rulings Summary (CHANGES ONLY)\r\nsince the 1st\r\n", c.bom, c.bigEndian));
+        TRulingsCheck check;
+        check.AddUpdated = "14.12.26";
+        const TRulingsUpdateResult ruled = UpdateRulings(db, rulings, check);
+        EXPECT_FALSE(ruled.Done) << c.what;
+        EXPECT_NE(ruled.Error.find("UTF-16"), std::string::npos) << ruled.Error;
+        WriteBytes(dir.File("deck.dec"), utf16("4 Ashen Vow\r\n", c.bom, c.bigEndian));
+        std::string error;
+        EXPECT_FALSE(ReadDeckFileLines(dir.File("deck.dec"), error)) << c.what;
+        EXPECT_NE(error.find("UTF-16"), std::string::npos) << error;
+        std::remove(dir.File("deck.dec").c_str());
+        expectNothingChanged();
+    }
+}
+
+TEST_F(DataFolder, ARetriedImportOfCardsAlreadyInTheBaseIsRefusedNamingTheKey) {
+    ASSERT_TRUE(AddEdition(db, thornmere()).Ok);
+    const std::size_t count = db.CardLines.size();
+    // The catalogue entry is gone (removed by hand, or never written), the cards are there.
+    ASSERT_TRUE(db.Settings.DeleteKey(ini::Edition, "TM").Ok);
+    reload();
+    const TMaintResult again = AddEdition(db, thornmere());
+    EXPECT_FALSE(again.Ok);
+    EXPECT_NE(again.Error.find(maint::CardsAlreadyInBase), std::string::npos) << again.Error;
+    EXPECT_NE(again.Error.find("TM"), std::string::npos) << again.Error;
+    EXPECT_EQ(db.CardLines.size(), count);
+    expectNothingChanged();
+    // The catalogue alone may still be added.
+    TAddEditionRequest catalogue = thornmere();
+    catalogue.OnlyCatalogue = true;
+    EXPECT_TRUE(AddEdition(db, catalogue).Ok);
+    EXPECT_EQ(db.CardLines.size(), count);
+}
+
+// The one-pass merge of a spoiler's programs must leave exactly what merging them one by
+// one leaves: names in other letter cases, repeated names, removals, entries already twice
+// in the file, a file out of order.
+TEST(Programs, MergingAllAtOnceEqualsMergingOneByOne) {
+    std::mt19937 random(20261214);
+    const std::vector<std::string> names{"Ash Imp",  "ash imp",  "ASH IMP",   "Brine Oracle",
+                                         "\xC6ther", "\xE6ther", "Cindermaw", "Dune=Lurker",
+                                         "Ash",      "Ash Imp2"};
+    const std::vector<std::string> programs{"", "X", "KEYWORLD[_WB_]", "Y"};
+    const auto pick = [&](const std::vector<std::string>& from) {
+        return from[random() % from.size()];
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> file;
+        for (int n = static_cast<int>(random() % 6); n > 0; --n)
+            file.push_back(pick(names) + "=" + pick(programs) + "Z");
+        if (random() % 2)
+            SortProgramLines(file);
+        std::vector<std::pair<std::string, std::string>> spoiler;
+        for (int n = static_cast<int>(random() % 8); n > 0; --n)
+            spoiler.emplace_back(pick(names), pick(programs));
+        std::vector<std::string> oneByOne = file;
+        for (const auto& [name, program] : spoiler)
+            MergeProgram(oneByOne, name, program);
+        std::vector<std::string> atOnce = file;
+        MergePrograms(atOnce, spoiler);
+        ASSERT_EQ(atOnce, oneByOne) << "round " << round;
+    }
 }

@@ -53,6 +53,47 @@ TEST_F(Commands, PricesUpdateFromAFile) {
     EXPECT_EQ(FindCard(db, "Version", "@@").Flavor, FormatShortDate(CurrentDate()));
 }
 
+TEST_F(Commands, ADownloadedListWithoutItsRightTotalIsRefusedAsIncomplete) {
+    const std::string whole = ReadBytes(file("import/prices.txt"));
+    const std::size_t total = whole.rfind("total:");
+    ASSERT_NE(total, std::string::npos);
+    const auto firstLines = [&whole](int count) {
+        std::size_t end = 0;
+        for (int n = 0; n < count; ++n)
+            end = whole.find("\r\n", end) + 2;
+        return whole.substr(0, end);
+    };
+    struct TCase {
+        const char* what;
+        std::string body;
+        const char* said;
+    };
+    const TCase cases[] = {
+        {"no total line", whole.substr(0, total), "is missing"},
+        {"a total that is not the count", whole.substr(0, total) + "total: 21 cards\r\n",
+         "holds 20 entries"},
+        // The header, the rule and the first entry: the rest went missing.
+        {"entries cut away before the total", firstLines(3) + "total: 20 cards\r\n",
+         "holds 1 entries"},
+    };
+    const std::string cards = ReadBytes(file("cardlist.dat"));
+    const std::string settings = ReadBytes(file("Zandor.ini"));
+    for (const TCase& c : cases) {
+        TTestHttpServer server;
+        server.Body = QByteArray::fromStdString(c.body);
+        TTempDir program;
+        TCardDatabase db;
+        LoadCardDatabase(db, program.Path(), dir.Path());
+        std::ostringstream o, e;
+        EXPECT_EQ(RunPricesDownloadCommand(db, server.Host().toStdString(), o, e), 1) << c.what;
+        EXPECT_NE(e.str().find("incomplete"), std::string::npos) << e.str();
+        EXPECT_NE(e.str().find(c.said), std::string::npos) << e.str();
+        EXPECT_EQ(ReadBytes(file("cardlist.dat")), cards) << c.what;
+        EXPECT_EQ(ReadBytes(file("Zandor.ini")), settings) << c.what;
+        EXPECT_FALSE(FileExists(program.File("price.txt"))) << c.what;
+    }
+}
+
 TEST_F(Commands, PricesDownload) {
     TTestHttpServer server;
     server.Body = QByteArray::fromStdString(ReadBytes(file("import/prices.txt")));

@@ -125,6 +125,49 @@ TEST(PriceDownload, ATimeLimitAndACancelEndASilentServer) {
     EXPECT_FALSE(download.Running());
 }
 
+TEST(PriceDownload, ABodyIsHeldToThePriceListLimitsAndMustArriveWhole) {
+    struct TCase {
+        const char* what;
+        TMode mode;
+        QByteArray body;
+        const char* error; // a part of the message, or nullptr for a success
+    };
+    const QByteArray entry = "Crag Wyrm (SV)                |   7.50 ,   6.00 ,   9.38";
+    const TCase cases[] = {
+        {"a flood of line ends", TMode::Pieces, QByteArray(400, '\n'), "more than 100 lines"},
+        {"a flood of CR LF", TMode::Answer, QByteArray("\r\n").repeated(101),
+         "more than 100 lines"},
+        {"a flood of bytes", TMode::Pieces, QByteArray(5000, 'x') + "\r\n", "more than 2000 bytes"},
+        {"a body without a length whose last line is cut", TMode::NoLength, entry + "\r\n" + entry,
+         "incomplete"},
+        {"a whole body without a length", TMode::NoLength, entry + "\r\n" + entry + "\r\n",
+         nullptr},
+        {"exactly at the line limit", TMode::Answer, QByteArray("\r\n").repeated(100), nullptr},
+    };
+    for (const TCase& c : cases) {
+        TTestHttpServer server;
+        server.Mode = c.mode;
+        server.Body = c.body;
+        TPriceDownload download;
+        download.Limits = {2000, 100};
+        qint64 mostHeld = 0;
+        QObject::connect(&download, &TPriceDownload::Received,
+                         [&](qint64 bytes) { mostHeld = std::max(mostHeld, bytes); });
+        const TDownloadResult result = download.Get(QUrl(server.Url()));
+        if (!c.error) {
+            EXPECT_TRUE(result.Ok) << c.what << ": " << result.Error.toStdString();
+            EXPECT_EQ(result.Body, c.body.toStdString()) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(result.Ok) << c.what;
+        EXPECT_TRUE(result.Body.empty()) << c.what;
+        EXPECT_TRUE(result.Error.contains(QString::fromLatin1(c.error)))
+            << c.what << ": " << result.Error.toStdString();
+        // Never more held than the limit allows.
+        EXPECT_LE(mostHeld, 2000) << c.what;
+    }
+}
+
 TEST(PriceDownload, OnlyHttpAddresses) {
     TPriceDownload download;
     for (const char* address : {"ftp://127.0.0.1/list", "not an address", "http://"}) {

@@ -146,7 +146,6 @@ TEST_F(Prices, AnEntryWithoutANameMatchesNothing) {
 }
 
 TEST_F(Prices, AListWithoutEntriesStillDatesAndSaves) {
-    std::remove(dir.File("cardlist.dat").c_str());
     const TPriceRun run = ApplyPrices(db, list({}), today);
     ASSERT_TRUE(run.Ok) << run.Error;
     EXPECT_EQ(run.Updated, 0u);

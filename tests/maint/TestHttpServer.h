@@ -20,6 +20,7 @@ public:
         CloseEarly,  // a Content-Length longer than the part of the body sent
         CloseAtOnce, // the connection closed before any answer
         Silent,      // the request is read and never answered
+        NoLength,    // the body without a Content-Length, ended by closing the connection
     };
     TMode Mode = TMode::Answer;
     int Status = 200;
@@ -97,6 +98,11 @@ private:
             socket->abort();
             break;
         case TMode::Silent:
+            break;
+        case TMode::NoLength:
+            socket->write("HTTP/1.0 " + QByteArray::number(Status) + " " + Reason +
+                          "\r\nContent-Type: text/plain\r\n\r\n" + Body);
+            socket->disconnectFromHost();
             break;
         }
     }
