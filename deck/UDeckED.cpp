@@ -577,9 +577,8 @@ void TfmDeckED::buildMenus() {
     PrintProxy1 = entry(
         tools, QStringLiteral("Print Pro&xy..."), "PrintProxy1", [this] { m_shell.PrintProxies(); },
         QKeySequence::Print);
-    AddDeckToProxy1 =
-        entry(tools, QStringLiteral("Add deck to proxy " Add & deck to proxy list "list"),
-              "AddDeckToProxy1", [this] { emit ProxyDeckRequested(m_doc.Lines()); });
+    AddDeckToProxy1 = entry(tools, QStringLiteral("Add deck to proxy &list"), "AddDeckToProxy1",
+                            [this] { emit ProxyDeckRequested(m_doc.Lines()); });
     Options1 = entry(tools, QStringLiteral("&Options..."), "Options1",
                      [this] { m_shell.LauncherOptions(); });
     addActions(tools->actions());
