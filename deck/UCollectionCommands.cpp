@@ -1,6 +1,7 @@
 #include "deck/UCollectionCommands.h"
 
 #include "core/UCodePage.h"
+#include "core/UDataLock.h"
 #include "core/UIniFile.h"
 #include "core/UTextFile.h"
 #include "deck/UBaseList.h"
@@ -213,12 +214,20 @@ int RunCollectionCommand(const TCardDatabase& db, const TCollectionArguments& ar
         return 2;
     }
     const std::string& job = args.Words[0];
-    if (job == "add" || job == "remove")
+    if (job == "add" || job == "remove" || job == "import") {
+        // The collection is read, changed and saved under the data folder's lock, so that
+        // two programs changing it at once each keep the other's change.
+        const TDataLock lock(db.DataDir);
+        if (!lock.Held()) {
+            err << "zandor: " << lock.Error() << "\n";
+            return 1;
+        }
+        if (job == "import")
+            return importCommand(db, args.Words[1], out, err);
         return changeCommand(db, args, out, err);
+    }
     if (job == "list")
         return listCommand(db, out, err);
-    if (job == "import")
-        return importCommand(db, args.Words[1], out, err);
     if (job == "export-text")
         return exportCommand(db, out, err);
     return missingCommand(db, args.Words[1], out, err);

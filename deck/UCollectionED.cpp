@@ -1,6 +1,7 @@
 #include "deck/UCollectionED.h"
 
 #include "core/UApplication.h"
+#include "core/UDataLock.h"
 #include "deck/UBaseListView.h"
 #include "deck/UDeckED.h"
 #include "deck/UMissingCards.h"
@@ -56,12 +57,12 @@ TCollectionED::TCollectionED(TfmDeckED& editor, TCardDatabase& db)
         m_editor.addAction(entry);
         return entry;
     };
-    AddToCollection1 = action(QStringLiteral("Add to Collection"), "AddToCollection1",
+    AddToCollection1 = action(QStringLiteral("Add to &Collection"), "AddToCollection1",
                               QKeySequence(Qt::CTRL | Qt::Key_K));
     RemoveFromCollection1 =
-        action(QStringLiteral("Remove from Collection"), "RemoveFromCollection1",
+        action(QStringLiteral("Remove from Co&llection"), "RemoveFromCollection1",
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
-    MissingCards1 = action(QStringLiteral("Missing Cards..."), "MissingCards1", {});
+    MissingCards1 = action(QStringLiteral("&Missing Cards..."), "MissingCards1", {});
     connect(AddToCollection1, &QAction::triggered, this, &TCollectionED::AddToCollection1Click);
     connect(RemoveFromCollection1, &QAction::triggered, this,
             &TCollectionED::RemoveFromCollection1Click);
@@ -134,7 +135,13 @@ void TCollectionED::change(bool add) {
     const int row = m_editor.SelectedBase();
     if (row < 0)
         return;
-    // The file as it is now, so that a change made meanwhile by "zandor collection" stays.
+    // The file as it is now, read and saved under the data folder's lock, so that a change
+    // made meanwhile by "zandor collection" stays.
+    const TDataLock lock(m_db.DataDir);
+    if (!lock.Held()) {
+        ShowError(&m_editor, QString::fromStdString(lock.Error()));
+        return;
+    }
     TCollection current;
     current.Load(m_db.DataDir);
     if (current.Broken()) {

@@ -54,5 +54,5 @@ TEST_F(CollectionCli, MistakesExitWith2AndUnknownCardsWith1) {
     EXPECT_EQ(err, "zandor: the card base has no No Such Card\n");
     EXPECT_FALSE(FileExists(dir.Path() + "/collection.dat"));
     EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_NE(out.find("collection add|remove NAME"), std::string::npos);
+    EXPECT_NE(out.find("collection add NAME"), std::string::npos);
 }

@@ -170,7 +170,7 @@ TEST_F(CollectionWindow, AddAndRemoveTheSelectedBaseCardWithTheirKeys) {
     EXPECT_TRUE(ed().pmBase->actions().contains(collection().RemoveFromCollection1));
     bool inDatabaseMenu = false;
     for (QAction* menu : ed().menuBar()->actions())
-        if (menu->text() == "Database" && menu->menu())
+        if (QString(menu->text()).remove('&') == "Database" && menu->menu())
             inDatabaseMenu = menu->menu()->actions().contains(collection().AddToCollection1);
     EXPECT_TRUE(inDatabaseMenu);
 }
@@ -245,7 +245,7 @@ TEST_F(CollectionWindow, MissingCardsAreListedWithTheirValueAndSentToTheProxyLis
     // "Missing Cards..." stands in the "Deck" menu.
     bool inDeckMenu = false;
     for (QAction* menu : ed().menuBar()->actions())
-        if (menu->text() == "Deck" && menu->menu())
+        if (QString(menu->text()).remove('&') == "Deck" && menu->menu())
             inDeckMenu = menu->menu()->actions().contains(collection().MissingCards1);
     EXPECT_TRUE(inDeckMenu);
     collection().MissingCards1->trigger();

@@ -97,7 +97,7 @@ TEST_F(DeckEditorMaintenance, AddCardRulingsSummaryTakesTheChangesOver) {
     EXPECT_TRUE(ed().AddCardRulingsSummary1->isVisible());
     QMenu* tools = nullptr;
     for (QAction* top : ed().menuBar()->actions())
-        if (top->text() == "Tools")
+        if (QString(top->text()).remove('&') == "Tools")
             tools = top->menu();
     ASSERT_NE(tools, nullptr);
     EXPECT_TRUE(tools->actions().contains(ed().AddCardRulingsSummary1));

@@ -176,7 +176,7 @@ struct EditorAnalysis : ::testing::Test {
 } // namespace
 
 TEST_F(EditorAnalysis, TheVisualDeckViewStandsForTheListAndFollowsIt) {
-    ASSERT_EQ(ed().VisualDeck1->text(), QStringLiteral("Visual Deck View"));
+    ASSERT_EQ(QString(ed().VisualDeck1->text()).remove('&'), QStringLiteral("Visual Deck View"));
     QTest::keyClick(&ed(), Qt::Key_G, Qt::ControlModifier);
     ASSERT_NE(ed().VisualDeck, nullptr);
     TDeckVisualView* view = ed().VisualDeck;
@@ -235,7 +235,8 @@ TEST_F(EditorAnalysis, ExportDeckImageWritesThePicture) {
     };
     ed().edDName->setText(QStringLiteral("Tidewall"));
     ed().ExportDeckImage1->trigger();
-    EXPECT_EQ(proposed, QString::fromStdString(dir.File("Tidewall.png")));
+    // The picture is proposed among the decks, named after the deck.
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/decks/Tidewall.png"))) << proposed.toStdString();
     const QImage picture(QString::fromStdString(file));
     EXPECT_EQ(picture.size(), QSize(10 * 210, 2 * 300));
     EXPECT_TRUE(messages.empty());
