@@ -362,7 +362,7 @@ TWriteResult WriteFileChanges(const std::vector<TFileChange>& changes) {
     if (changes.empty())
         return {};
     for (const TFileChange& file : changes) {
-        const std::string_view name = ExtractFileName(file.Path);
+        const std::string name = ExtractFileName(file.Path);
         const std::size_t lines = file.NewText ? CountLines(*file.NewText) : file.NewLines->size();
         std::size_t bytes = 0;
         if (file.NewText)

@@ -202,7 +202,11 @@ TfmStat::TfmStat(const TCardDatabase& db, QWidget* parent) : QDialog(parent), m_
     });
 }
 
-TfmStat::~TfmStat() = default;
+TfmStat::~TfmStat() {
+    // Hiding the dialog while it is destroyed closes a cell editor: its check must not run on
+    // a window that is already half gone.
+    sgDeck->itemDelegate()->disconnect(this);
+}
 
 bool TfmStat::LoadDeck(const std::vector<std::string>& deckLines) {
     // Editing stops first, so that a cell being edited does not write into the new table.
