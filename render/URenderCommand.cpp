@@ -43,6 +43,23 @@ int StretchMethodByName(const std::string& name) {
     return -1;
 }
 
+bool WritePngFile(const QImage& picture, const std::string& outFile, std::ostream& err) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG", PngQuality)) {
+        err << "zandor: cannot encode the picture as PNG\n";
+        return false;
+    }
+    const TWriteResult written =
+        CurrentFileWriter().WriteFile(outFile, std::string_view(png.constData(), png.size()));
+    if (!written.Ok) {
+        err << "zandor: " << written.Error << "\n";
+        return false;
+    }
+    return true;
+}
+
 int RunRenderCommand(const TCardDatabase& db, const std::string& name, const std::string& edition,
                      const std::string& stretch, const std::string& outFile, std::ostream& out,
                      std::ostream& err) {
@@ -82,21 +99,8 @@ int RunRenderCommand(const TCardDatabase& db, const std::string& name, const std
     if (result.RulesCut)
         err << "zandor: the rules text is longer than " << MaxRulesTextLength
             << " characters; only its start is shown\n";
-    // The picture goes through the same atomic writer as the data files: a failure or a
-    // kill midway leaves the old file whole.
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!face.save(&buffer, "PNG", PngQuality)) {
-        err << "zandor: cannot encode the picture as PNG\n";
+    if (!WritePngFile(face, outFile, err))
         return 1;
-    }
-    const TWriteResult written =
-        CurrentFileWriter().WriteFile(outFile, std::string_view(png.constData(), png.size()));
-    if (!written.Ok) {
-        err << "zandor: " << written.Error << "\n";
-        return 1;
-    }
     out << outFile << "\n";
     // Written, but not as the card should look: a script can tell by the status.
     return incomplete ? RenderIncomplete : 0;

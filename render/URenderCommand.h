@@ -3,6 +3,8 @@
 
 #include "core/UCardDatabase.h"
 
+class QImage;
+
 #include <ostream>
 #include <string>
 
@@ -15,6 +17,10 @@ void EnsureRenderingApplication();
 // Stretch method by its option name ("standart", "box", "lanczos3", any case) or number;
 // -1 for anything else.
 int StretchMethodByName(const std::string& name);
+
+// Writes the picture as a PNG through the atomic file writer, so that a failure or a kill
+// midway leaves the old file whole; false after saying why on err.
+bool WritePngFile(const QImage& picture, const std::string& outFile, std::ostream& err);
 
 // The status of a render whose picture was written without its art or its frame.
 inline constexpr int RenderIncomplete = 3;

@@ -6,7 +6,6 @@
 #include "stats/UOddsCommand.h"
 #include "stats/UStat.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -189,19 +188,8 @@ int RunDeckImageCommand(TCommandRun& run) {
         err << "zandor: the deck is too large to draw as one picture\n";
         return 1;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG")) {
-        err << "zandor: cannot encode the picture as PNG\n";
+    if (!WritePngFile(picture, outFile, err))
         return 1;
-    }
-    const TWriteResult written =
-        CurrentFileWriter().WriteFile(outFile, std::string_view(png.constData(), png.size()));
-    if (!written.Ok) {
-        err << "zandor: " << written.Error << "\n";
-        return 1;
-    }
     out << outFile << "\n";
     return 0;
 }
